@@ -1,0 +1,21 @@
+# Compiler flags shared by every target: the same floating point on every platform (SSE2, no
+# fused multiply-add contraction), so a seed gives the same show on Linux and on Windows.
+add_compile_options(-Wall -Wextra -ffp-contract=off)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+if(EMBERSPIRE_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(EMBERSPIRE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(EMBERSPIRE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (configure with CXX=clang++)")
+  endif()
+  # Instrument everything for coverage; the fuzz targets add -fsanitize=fuzzer at link time.
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()

@@ -1,0 +1,42 @@
+#!/bin/bash
+# Builds everything and runs every test: the unit tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target for about 30 s, then the whole test suite
+# (unit, conformance, render, desktop and Wine tests) of the normal build. CTest's summary of
+# that last run ends the output.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+jobs=$(nproc)
+fuzz_seconds=${EMBERSPIRE_FUZZ_SECONDS:-30}
+
+"$top/scripts/bootstrap.sh"
+"$top/scripts/build.sh"
+
+echo "== Unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DEMBERSPIRE_WERROR=ON -DEMBERSPIRE_SANITIZE=ON \
+  -DEMBERSPIRE_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan -L unit --output-on-failure -j "$jobs"
+
+echo "== Fuzz targets, ${fuzz_seconds} s each"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DEMBERSPIRE_FUZZ=ON -DEMBERSPIRE_TESTS=OFF -DEMBERSPIRE_BENCH=OFF
+cmake --build build-fuzz -j "$jobs"
+if [ -d build-fuzz/fuzz ]; then
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus="build-fuzz/fuzz/corpus-$name"
+    mkdir -p "$corpus"
+    seeds=()
+    [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
+    [ -d "build-fuzz/fuzz/seeds-${name#fuzz_}" ] && seeds+=("build-fuzz/fuzz/seeds-${name#fuzz_}")
+    echo "-- $name"
+    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+      "$corpus" "${seeds[@]}"
+  done
+fi
+
+echo "== All tests"
+ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,0 +1,10 @@
+#include "base/Random.h"
+
+namespace es {
+
+Random& rng() {
+    static Random generator;
+    return generator;
+}
+
+}  // namespace es
