@@ -23,15 +23,15 @@ echo "== Fuzz targets, ${fuzz_seconds} s each"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEMBERSPIRE_FUZZ=ON -DEMBERSPIRE_TESTS=OFF -DEMBERSPIRE_BENCH=OFF
 cmake --build build-fuzz -j "$jobs"
-if [ -d build-fuzz/fuzz ]; then
-  for target in build-fuzz/fuzz/fuzz_*; do
+if [ -d build-fuzz/bin ]; then
+  for target in build-fuzz/bin/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
-    corpus="build-fuzz/fuzz/corpus-$name"
+    corpus="build-fuzz/fuzz-corpus/$name"
     mkdir -p "$corpus"
     seeds=()
     [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
-    [ -d "build-fuzz/fuzz/seeds-${name#fuzz_}" ] && seeds+=("build-fuzz/fuzz/seeds-${name#fuzz_}")
+    [ -d "build-fuzz/fuzz-seeds/${name#fuzz_}" ] && seeds+=("build-fuzz/fuzz-seeds/${name#fuzz_}")
     echo "-- $name"
     "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=2048 \
       "$corpus" "${seeds[@]}"
