@@ -11,5 +11,5 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERSPIRE_WERROR=ON \
 cmake --build build -j "$jobs"
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i686-w64-mingw32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DEMBERSPIRE_WERROR=ON -DEMBERSPIRE_HOST_DATA_DIR="$top/build/data"
+  -DCMAKE_BUILD_TYPE=Release -DEMBERSPIRE_WERROR=ON -DEMBERSPIRE_HOST_BUILD_DIR="$top/build"
 cmake --build build-win -j "$jobs"
