@@ -1,0 +1,53 @@
+// The top-level render object: owns the world, sets the render state that stays fixed for the
+// whole run, and renders one frame at a time into the current OpenGL context. Every front end
+// drives the same four calls: init, advance, render, shutdown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace es {
+
+struct Settings;
+struct World;
+
+// Optional CPU-time accounting of render's two halves, for the benchmark mode. Seconds.
+struct SceneProfile {
+    double updateSeconds = 0.0;  // camera and world advance
+    double drawSeconds = 0.0;    // world drawing
+};
+
+struct Scene {
+    double elapsed = 0.0;  // sum of every delta given to advance
+    double delta = 0.0;    // the latest delta
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<World> world;
+    float farPlane = 3000.0f;  // 600 with fog, so geometry fades out before it is clipped
+
+    SceneProfile* profile = nullptr;  // when set, render adds its CPU times here
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // GL_LIGHT0 at the eye; the shell also calls this while the modelview matrix is the identity.
+    static void setupLight();
+    // Linear grey fog from 50 to 500; does not switch fog on.
+    static void setupFog();
+
+    // False only when the world cannot be allocated. A world that fails to load asks the platform
+    // to quit and stays allocated for shutdown.
+    bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings);
+    void advance(double dt);
+    // One frame into the current context; the caller flushes and swaps.
+    void render();
+    // Releases the world (the context must still be current) and resets the render state.
+    void shutdown();
+
+    // True when the world holds its city and its dragons, so it can be updated and drawn.
+    bool worldComplete() const;
+};
+
+}  // namespace es
