@@ -1,0 +1,26 @@
+// Double-precision rotation quaternion (x, y, z) + w, for keyframe interpolation.
+#pragma once
+
+#include "anim/math/Matrix4.h"
+
+namespace es {
+
+struct Quaternion {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double w = 1.0;
+
+  void setIdentity() { *this = Quaternion(); }
+};
+
+// Rotation about X by ax, then Y by ay, then Z by az (degrees), the same rotation as
+// Vec3::rotateEuler. Not renormalised.
+Quaternion quaternionFromEuler(float ax, float ay, float az);
+// Rotation matrix of a unit quaternion, translation 0.
+Matrix4 toMatrix(const Quaternion& q);
+// Spherical interpolation along the shorter arc (q2 is negated when the dot product is negative);
+// nearly equal quaternions are blended linearly. Not renormalised.
+Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t);
+
+}  // namespace es
