@@ -1,0 +1,64 @@
+// Loading and saving the user's settings: the defaults, limits and senses of the six stored values,
+// written once over an abstract value store so that the Windows registry and the Linux key file
+// behave alike.
+#pragma once
+
+#include "base/Settings.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace es {
+
+// Value names, spelled as stored.
+constexpr const char* kValuePrimaryOnly = "PrimaryOnly";
+constexpr const char* kValueNumDragons = "NumDragons";
+constexpr const char* kValueWantTrail = "WantTrail";
+constexpr const char* kValueTrailLength = "TrailLength";
+constexpr const char* kValueBGType = "BGType";
+constexpr const char* kValueDataPath = "dataPath";
+
+// Defaults of values that are missing or unreadable.
+constexpr int32_t kDefaultPrimaryOnly = 1;  // the stored 1 means all monitors
+constexpr int32_t kDefaultNumDragons = 10;  // limited to kMaxDragons when loaded
+constexpr int32_t kDefaultWantTrail = 0;
+constexpr int32_t kDefaultTrailLength = 50;
+constexpr int32_t kDefaultBGType = 1;
+constexpr int32_t kMaxDragons = 6;
+constexpr int32_t kMinDragons = 1;
+// The Windows build's data folder when the registry names none.
+constexpr const char* kDefaultWindowsDataPath = "C:\\Program Files\\Tarnwick\\Emberspire\\";
+// A stored data path must fit this buffer, its NUL included; the separator may then still be added.
+constexpr size_t kStoredDataPathSize = kPathBufferSize - 1;
+
+// Where the values live. Reads return false when a value is missing or cannot be taken as it is
+// (too long, not a number); the rules then use the default.
+struct SettingsValueStore {
+    virtual ~SettingsValueStore() = default;
+
+    // Opens the store for reading; a store that cannot be opened simply fails every read.
+    virtual void beginRead() = 0;
+    virtual bool readNumber(const char* name, int32_t& value) = 0;
+    // Copies a text of at most size - 1 characters and its NUL into buffer.
+    virtual bool readText(const char* name, char* buffer, size_t size) = 0;
+    virtual void endRead() = 0;
+
+    // Opens the store for writing; false writes nothing.
+    virtual bool beginWrite() = 0;
+    virtual void writeNumber(const char* name, int32_t value) = 0;
+    virtual void endWrite() = 0;
+};
+
+// Fills settings and allMonitors from the store; missing pieces take their defaults, the data
+// path defaulting to defaultDataPath. Cannot fail.
+void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settings& settings,
+                  bool& allMonitors);
+
+// Writes the five numeric values; never the data path. A store that cannot be opened is silent.
+void saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors);
+
+// Makes a path end with the separator: an empty text becomes the separator alone. False, and the
+// path unchanged, when the separator would not fit the buffer.
+bool endWithSeparator(char* path, size_t size);
+
+}  // namespace es
