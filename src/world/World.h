@@ -1,0 +1,64 @@
+// The simulation container: the city, the shared dragon model, the dragon pack's skins, the
+// dragons, the smoke pool and the camera. It decides the order in which they are built, advanced,
+// drawn and released.
+#pragma once
+
+#include <cstdint>
+
+#include "city/ParticlePool.h"
+#include "scene/CameraDirector.h"
+
+namespace es {
+
+struct City;
+struct Dragon;
+struct Settings;
+struct Skeleton;
+struct TextureEntry;
+
+constexpr int32_t kParticleCapacity = 4000;
+
+// The skeleton all dragons share and the prototype mesh every dragon's mesh is copied from.
+struct DragonModel {
+    Dragon* prototype = nullptr;  // never advanced, never drawn
+    Skeleton* skeleton = nullptr;
+
+    DragonModel() = default;
+    DragonModel(const DragonModel&) = delete;
+    DragonModel& operator=(const DragonModel&) = delete;
+    ~DragonModel();
+};
+
+struct World {
+    const Settings* settings = nullptr;  // not owned; read every frame
+    CameraDirector camera;
+    City* city = nullptr;
+    DragonModel* dragonModel = nullptr;
+    TextureEntry* textures = nullptr;  // the dragon pack's textures, in pack order
+    int32_t textureCount = 0;
+    Dragon* dragons = nullptr;
+    int32_t dragonCount = 0;
+    ParticlePool particlePool;
+    uint32_t smokeTexture = 0;
+
+    // Why the last init failed, for the shells to print (the readers show their own messages
+    // besides); null while nothing has failed.
+    const char* failure = nullptr;
+
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World() { release(); }
+
+    // Builds everything from the settings, which must outlive the world. Needs a current OpenGL
+    // context. False when any step fails; what was built stays for release.
+    bool init(const Settings& settings);
+    // elapsed is accepted for the scene's sake; nothing in the world needs it.
+    void update(double dt, double elapsed);
+    // Draws into the modelview matrix the camera has set.
+    void draw(double dt);
+    // Frees what init built; safe to call twice.
+    void release();
+};
+
+}  // namespace es
