@@ -1,0 +1,25 @@
+// Little-endian field decoding for the readers of file bytes, independent of the host's order.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace es {
+
+inline uint16_t readU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+inline uint32_t readU32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+inline int32_t readI32(const unsigned char* p) { return static_cast<int32_t>(readU32(p)); }
+
+inline float readF32(const unsigned char* p) {
+    uint32_t bits = readU32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace es

@@ -1,0 +1,240 @@
+#include "assets/Ms3dModel.h"
+
+#include <cstring>
+#include <new>
+
+#include "assets/LittleEndian.h"
+#include "base/platform.h"
+
+namespace es {
+
+namespace {
+
+constexpr uint32_t kVertexSize = 15;
+constexpr uint32_t kTriangleSize = 70;
+constexpr uint32_t kMaterialSize = 361;
+constexpr uint32_t kJointHeaderSize = 93;
+constexpr uint32_t kKeyframeSize = 16;
+
+// Reads a whole record; the stream's sticky failure state carries any short read forward.
+bool readBytes(std::istream& stream, unsigned char* bytes, uint32_t count) {
+    return static_cast<bool>(stream.read(reinterpret_cast<char*>(bytes), count));
+}
+
+bool readCount(std::istream& stream, uint16_t& count) {
+    unsigned char bytes[2];
+    if (!readBytes(stream, bytes, 2)) {
+        return false;
+    }
+    count = readU16(bytes);
+    return true;
+}
+
+void readFloats(const unsigned char* p, float* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        out[i] = readF32(p + 4 * i);
+    }
+}
+
+template <typename T>
+T* allocate(uint16_t count) {
+    return new (std::nothrow) T[count]();
+}
+
+bool readKeyframes(std::istream& stream, uint16_t count, Ms3dKeyframe*& keys) {
+    keys = allocate<Ms3dKeyframe>(count);
+    if (!keys) {
+        return false;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        unsigned char bytes[kKeyframeSize];
+        if (!readBytes(stream, bytes, kKeyframeSize)) {
+            return false;
+        }
+        keys[i].time = readF32(bytes);
+        readFloats(bytes + 4, keys[i].value, 3);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Ms3dModel::read(std::istream& stream) {
+    release();
+    if (!readBody(stream)) {
+        // Nothing half-read survives: every count is zero with its array.
+        release();
+        showError("Not a valid MS3D file!");
+        return false;
+    }
+    return true;
+}
+
+bool Ms3dModel::readBody(std::istream& stream) {
+    unsigned char header[14];
+    if (!readBytes(stream, header, sizeof header) || std::memcmp(header, "MS3D000000", 10) != 0) {
+        return false;
+    }
+    int32_t version = readI32(header + 10);
+    if (version != 3 && version != 4) {
+        return false;
+    }
+
+    uint16_t count = 0;
+    if (!readCount(stream, count) || !(vertices = allocate<Ms3dVertex>(count))) {
+        return false;
+    }
+    numVertices = count;
+    for (uint16_t i = 0; i < numVertices; ++i) {
+        unsigned char bytes[kVertexSize];
+        if (!readBytes(stream, bytes, kVertexSize)) {
+            return false;
+        }
+        Ms3dVertex& v = vertices[i];
+        v.flags = bytes[0];
+        readFloats(bytes + 1, v.position, 3);
+        v.boneId = static_cast<int8_t>(bytes[13]);
+        v.referenceCount = bytes[14];
+    }
+
+    if (!readCount(stream, count) || !(triangles = allocate<Ms3dTriangle>(count))) {
+        return false;
+    }
+    numTriangles = count;
+    for (uint16_t i = 0; i < numTriangles; ++i) {
+        unsigned char bytes[kTriangleSize];
+        if (!readBytes(stream, bytes, kTriangleSize)) {
+            return false;
+        }
+        Ms3dTriangle& t = triangles[i];
+        t.flags = readU16(bytes);
+        for (int k = 0; k < 3; ++k) {
+            t.vertexIndices[k] = readU16(bytes + 2 + 2 * k);
+            // Drawing and skinning index the vertices with these: refuse what lies outside.
+            if (t.vertexIndices[k] >= numVertices) {
+                return false;
+            }
+            readFloats(bytes + 8 + 12 * k, t.vertexNormals[k], 3);
+        }
+        readFloats(bytes + 44, t.s, 3);
+        readFloats(bytes + 56, t.t, 3);
+        t.smoothingGroup = bytes[68];
+        t.groupIndex = bytes[69];
+    }
+
+    if (!readCount(stream, count) || !(groups = allocate<Ms3dGroup>(count))) {
+        return false;
+    }
+    numGroups = count;
+    for (uint16_t i = 0; i < numGroups; ++i) {
+        Ms3dGroup& g = groups[i];
+        unsigned char bytes[35];
+        if (!readBytes(stream, bytes, sizeof bytes)) {
+            return false;
+        }
+        g.flags = bytes[0];
+        std::memcpy(g.name, bytes + 1, sizeof g.name);
+        uint16_t triangleCount = readU16(bytes + 33);
+        if (!(g.triangleIndices = allocate<uint16_t>(triangleCount))) {
+            return false;
+        }
+        g.numTriangles = triangleCount;
+        for (uint16_t k = 0; k < triangleCount; ++k) {
+            if (!readCount(stream, g.triangleIndices[k]) || g.triangleIndices[k] >= numTriangles) {
+                return false;
+            }
+        }
+        unsigned char material;
+        if (!readBytes(stream, &material, 1)) {
+            return false;
+        }
+        g.materialIndex = static_cast<int8_t>(material);
+    }
+
+    if (!readCount(stream, count) || !(materials = allocate<Ms3dMaterial>(count))) {
+        return false;
+    }
+    numMaterials = count;
+    for (uint16_t i = 0; i < numMaterials; ++i) {
+        unsigned char bytes[kMaterialSize];
+        if (!readBytes(stream, bytes, kMaterialSize)) {
+            return false;
+        }
+        Ms3dMaterial& m = materials[i];
+        std::memcpy(m.name, bytes, sizeof m.name);
+        readFloats(bytes + 32, m.ambient, 4);
+        readFloats(bytes + 48, m.diffuse, 4);
+        readFloats(bytes + 64, m.specular, 4);
+        readFloats(bytes + 80, m.emissive, 4);
+        m.shininess = readF32(bytes + 96);
+        m.transparency = readF32(bytes + 100);
+        m.mode = bytes[104];
+        std::memcpy(m.texture, bytes + 105, sizeof m.texture);
+        std::memcpy(m.alphamap, bytes + 233, sizeof m.alphamap);
+    }
+
+    unsigned char animation[12];
+    if (!readBytes(stream, animation, sizeof animation)) {
+        return false;
+    }
+    animationFps = readF32(animation);
+    totalFrames = readI32(animation + 8);
+    totalTime = static_cast<float>(totalFrames * 1000.0 / animationFps);
+
+    if (!readCount(stream, count) || !(joints = allocate<Ms3dJoint>(count))) {
+        return false;
+    }
+    numJoints = count;
+    for (uint16_t i = 0; i < numJoints; ++i) {
+        unsigned char bytes[kJointHeaderSize];
+        if (!readBytes(stream, bytes, kJointHeaderSize)) {
+            return false;
+        }
+        Ms3dJoint& j = joints[i];
+        j.flags = bytes[0];
+        std::memcpy(j.name, bytes + 1, sizeof j.name);
+        std::memcpy(j.parentName, bytes + 33, sizeof j.parentName);
+        readFloats(bytes + 65, j.rotation, 3);
+        readFloats(bytes + 77, j.position, 3);
+        uint16_t rotationCount = readU16(bytes + 89);
+        uint16_t translationCount = readU16(bytes + 91);
+        if (!readKeyframes(stream, rotationCount, j.keyFramesRot)) {
+            return false;
+        }
+        j.numKeyFramesRot = rotationCount;
+        if (!readKeyframes(stream, translationCount, j.keyFramesTrans)) {
+            return false;
+        }
+        j.numKeyFramesTrans = translationCount;
+    }
+    return true;
+}
+
+void Ms3dModel::release() {
+    delete[] vertices;
+    vertices = nullptr;
+    numVertices = 0;
+    delete[] triangles;
+    triangles = nullptr;
+    numTriangles = 0;
+    for (uint16_t i = 0; groups && i < numGroups; ++i) {
+        delete[] groups[i].triangleIndices;
+    }
+    delete[] groups;
+    groups = nullptr;
+    numGroups = 0;
+    delete[] materials;
+    materials = nullptr;
+    numMaterials = 0;
+    for (uint16_t i = 0; joints && i < numJoints; ++i) {
+        delete[] joints[i].keyFramesRot;
+        delete[] joints[i].keyFramesTrans;
+    }
+    delete[] joints;
+    joints = nullptr;
+    numJoints = 0;
+    delete[] jointStates;
+    jointStates = nullptr;
+}
+
+}  // namespace es

@@ -1,0 +1,116 @@
+#include "assets/PackFile.h"
+
+#include <cstring>
+#include <new>
+
+#include "assets/LittleEndian.h"
+
+namespace es {
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 24;
+constexpr uint32_t kEntrySize = 28;
+
+}  // namespace
+
+bool PackFile::open(const char* path) {
+    close();
+    stream.clear();
+    stream.open(path, std::ios::binary);
+    if (!stream.is_open()) {
+        return false;
+    }
+    stream.seekg(0, std::ios::end);
+    fileSize = static_cast<uint32_t>(static_cast<std::streamoff>(stream.tellg()));
+    stream.seekg(0, std::ios::beg);
+
+    unsigned char bytes[kHeaderSize];
+    if (!stream.read(reinterpret_cast<char*>(bytes), kHeaderSize)) {
+        close();
+        return false;
+    }
+    std::memcpy(header.magic, bytes, 4);
+    header.reserved[0] = readU32(bytes + 4);
+    header.reserved[1] = readU32(bytes + 8);
+    header.entryCount = readU32(bytes + 12);
+    header.sizeCheck = readU32(bytes + 16);
+    header.directoryOffset = readU32(bytes + 20);
+    if (std::memcmp(header.magic, "KVRF", 4) != 0 || header.sizeCheck != ~fileSize) {
+        close();
+        return false;
+    }
+
+    // A directory that cannot fit in the file would leave the stream failed after reading it, so
+    // every entry access fails either way; failing the stream at once spares allocating what a
+    // corrupt count asks for.
+    uint64_t directoryEnd =
+        static_cast<uint64_t>(header.directoryOffset) + uint64_t{kEntrySize} * header.entryCount;
+    if (directoryEnd > fileSize) {
+        stream.setstate(std::ios::failbit);
+        return true;
+    }
+
+    directory = new (std::nothrow) PackEntry[header.entryCount];
+    if (!directory) {
+        close();
+        return false;
+    }
+    stream.seekg(header.directoryOffset, std::ios::beg);
+    for (uint32_t i = 0; i < header.entryCount; ++i) {
+        unsigned char record[kEntrySize] = {};
+        stream.read(reinterpret_cast<char*>(record), kEntrySize);
+        PackEntry& entry = directory[i];
+        entry.size = readU32(record);
+        entry.offset = readU32(record + 4);
+        entry.type = readU32(record + 8);
+        entry.alphaMode = readU32(record + 12);
+        std::memcpy(entry.reserved, record + 16, sizeof entry.reserved);
+    }
+    return true;
+}
+
+bool PackFile::validIndex(int32_t index) const {
+    return stream.is_open() && directory && index >= 0 &&
+           static_cast<uint32_t>(index) < header.entryCount;
+}
+
+bool PackFile::seekEntry(int32_t index) {
+    if (!validIndex(index)) {
+        return false;
+    }
+    stream.seekg(directory[index].offset, std::ios::beg);
+    return !stream.fail();
+}
+
+bool PackFile::readEntry(int32_t index, unsigned char*& buffer) {
+    buffer = nullptr;
+    if (!seekEntry(index)) {
+        return false;
+    }
+    const PackEntry& entry = directory[index];
+    // An entry can never hold more than the file does: refuse before allocating its size.
+    if (entry.offset > fileSize || entry.size > fileSize - entry.offset) {
+        return false;
+    }
+    unsigned char* bytes = new (std::nothrow) unsigned char[entry.size];
+    if (!bytes) {
+        return false;
+    }
+    if (!stream.read(reinterpret_cast<char*>(bytes), entry.size)) {
+        delete[] bytes;
+        return false;
+    }
+    buffer = bytes;
+    return true;
+}
+
+void PackFile::close() {
+    delete[] directory;
+    directory = nullptr;
+    if (stream.is_open()) {
+        stream.close();
+    }
+}
+
+}  // namespace es
