@@ -5,81 +5,81 @@
 namespace es {
 
 void Matrix4::setZero() {
-  for (float& e : m) e = 0.0f;
+    for (float& e : m) e = 0.0f;
 }
 
 void Matrix4::setIdentity() {
-  setZero();
-  m[0] = m[5] = m[10] = m[15] = 1.0f;
+    setZero();
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
 void Matrix4::setTranslation(float x, float y, float z) {
-  m[12] = x;
-  m[13] = y;
-  m[14] = z;
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
 }
 
 Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-  Matrix4 out;
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 4; ++r) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += static_cast<double>(a.m[k * 4 + r]) * b.m[c * 4 + k];
-      out.m[c * 4 + r] = static_cast<float>(sum);
+    Matrix4 out;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) sum += static_cast<double>(a.m[k * 4 + r]) * b.m[c * 4 + k];
+            out.m[c * 4 + r] = static_cast<float>(sum);
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 Vec3 transformPoint(const Matrix4& m, Vec3 p) {
-  const double x = p.x, y = p.y, z = p.z;
-  const float* e = m.m;
-  return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z + e[12]),
-          static_cast<float>(e[1] * x + e[5] * y + e[9] * z + e[13]),
-          static_cast<float>(e[2] * x + e[6] * y + e[10] * z + e[14])};
+    const double x = p.x, y = p.y, z = p.z;
+    const float* e = m.m;
+    return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z + e[12]),
+            static_cast<float>(e[1] * x + e[5] * y + e[9] * z + e[13]),
+            static_cast<float>(e[2] * x + e[6] * y + e[10] * z + e[14])};
 }
 
 Vec3 rotateVector(const Matrix4& m, Vec3 v) {
-  const double x = v.x, y = v.y, z = v.z;
-  const float* e = m.m;
-  return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z),
-          static_cast<float>(e[1] * x + e[5] * y + e[9] * z),
-          static_cast<float>(e[2] * x + e[6] * y + e[10] * z)};
+    const double x = v.x, y = v.y, z = v.z;
+    const float* e = m.m;
+    return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z),
+            static_cast<float>(e[1] * x + e[5] * y + e[9] * z),
+            static_cast<float>(e[2] * x + e[6] * y + e[10] * z)};
 }
 
 Vec3 inverseRotateVector(const Matrix4& m, Vec3 v) {
-  const double x = v.x, y = v.y, z = v.z;
-  const float* e = m.m;
-  return {static_cast<float>(e[0] * x + e[1] * y + e[2] * z),
-          static_cast<float>(e[4] * x + e[5] * y + e[6] * z),
-          static_cast<float>(e[8] * x + e[9] * y + e[10] * z)};
+    const double x = v.x, y = v.y, z = v.z;
+    const float* e = m.m;
+    return {static_cast<float>(e[0] * x + e[1] * y + e[2] * z),
+            static_cast<float>(e[4] * x + e[5] * y + e[6] * z),
+            static_cast<float>(e[8] * x + e[9] * y + e[10] * z)};
 }
 
 Vec3 translateVector(const Matrix4& m, Vec3 v) {
-  return {v.x + m.m[12], v.y + m.m[13], v.z + m.m[14]};
+    return {v.x + m.m[12], v.y + m.m[13], v.z + m.m[14]};
 }
 
 Vec3 inverseTranslateVector(const Matrix4& m, Vec3 v) {
-  return {v.x - m.m[12], v.y - m.m[13], v.z - m.m[14]};
+    return {v.x - m.m[12], v.y - m.m[13], v.z - m.m[14]};
 }
 
 Matrix4 matrixFromEuler(float ax, float ay, float az) {
-  const double rx = ax * kDegToRad, ry = ay * kDegToRad, rz = az * kDegToRad;
-  const double cx = std::cos(rx), sx = std::sin(rx);
-  const double cy = std::cos(ry), sy = std::sin(ry);
-  const double cz = std::cos(rz), sz = std::sin(rz);
-  Matrix4 out;
-  float* e = out.m;
-  e[0] = static_cast<float>(cz * cy);
-  e[1] = static_cast<float>(-sz * cy);
-  e[2] = static_cast<float>(-sy);
-  e[4] = static_cast<float>(sz * cx - sy * sx * cz);
-  e[5] = static_cast<float>(sy * sx * sz + cz * cx);
-  e[6] = static_cast<float>(-cy * sx);
-  e[8] = static_cast<float>(sy * cx * cz + sz * sx);
-  e[9] = static_cast<float>(cz * sx - sy * cx * sz);
-  e[10] = static_cast<float>(cy * cx);
-  return out;
+    const double rx = ax * kDegToRad, ry = ay * kDegToRad, rz = az * kDegToRad;
+    const double cx = std::cos(rx), sx = std::sin(rx);
+    const double cy = std::cos(ry), sy = std::sin(ry);
+    const double cz = std::cos(rz), sz = std::sin(rz);
+    Matrix4 out;
+    float* e = out.m;
+    e[0] = static_cast<float>(cz * cy);
+    e[1] = static_cast<float>(-sz * cy);
+    e[2] = static_cast<float>(-sy);
+    e[4] = static_cast<float>(sz * cx - sy * sx * cz);
+    e[5] = static_cast<float>(sy * sx * sz + cz * cx);
+    e[6] = static_cast<float>(-cy * sx);
+    e[8] = static_cast<float>(sy * cx * cz + sz * sx);
+    e[9] = static_cast<float>(cz * sx - sy * cx * sz);
+    e[10] = static_cast<float>(cy * cx);
+    return out;
 }
 
 }  // namespace es

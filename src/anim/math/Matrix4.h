@@ -7,12 +7,12 @@
 namespace es {
 
 struct Matrix4 {
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-  void setZero();
-  void setIdentity();
-  // Sets only the translation column.
-  void setTranslation(float x, float y, float z);
+    void setZero();
+    void setIdentity();
+    // Sets only the translation column.
+    void setTranslation(float x, float y, float z);
 };
 
 // a * b: applied to a column vector, b acts first, then a.

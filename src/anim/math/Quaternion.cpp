@@ -5,61 +5,61 @@
 namespace es {
 
 Quaternion quaternionFromEuler(float ax, float ay, float az) {
-  const double hx = ax * kDegToRad * 0.5, hy = ay * kDegToRad * 0.5, hz = az * kDegToRad * 0.5;
-  const double cx = std::cos(hx), sx = std::sin(hx);
-  const double cy = std::cos(hy), sy = std::sin(hy);
-  const double cz = std::cos(hz), sz = std::sin(hz);
-  Quaternion q;
-  q.x = sx * cy * cz - cx * sy * sz;
-  q.y = cx * sy * cz + sx * cy * sz;
-  q.z = cx * cy * sz - sx * sy * cz;
-  q.w = cx * cy * cz + sx * sy * sz;
-  return q;
+    const double hx = ax * kDegToRad * 0.5, hy = ay * kDegToRad * 0.5, hz = az * kDegToRad * 0.5;
+    const double cx = std::cos(hx), sx = std::sin(hx);
+    const double cy = std::cos(hy), sy = std::sin(hy);
+    const double cz = std::cos(hz), sz = std::sin(hz);
+    Quaternion q;
+    q.x = sx * cy * cz - cx * sy * sz;
+    q.y = cx * sy * cz + sx * cy * sz;
+    q.z = cx * cy * sz - sx * sy * cz;
+    q.w = cx * cy * cz + sx * sy * sz;
+    return q;
 }
 
 Matrix4 toMatrix(const Quaternion& q) {
-  const double x = q.x, y = q.y, z = q.z, w = q.w;
-  Matrix4 out;
-  float* e = out.m;
-  e[0] = static_cast<float>(1.0 - 2.0 * (y * y + z * z));
-  e[1] = static_cast<float>(2.0 * (x * y + z * w));
-  e[2] = static_cast<float>(2.0 * (x * z - w * y));
-  e[4] = static_cast<float>(2.0 * (x * y - z * w));
-  e[5] = static_cast<float>(1.0 - 2.0 * (x * x + z * z));
-  e[6] = static_cast<float>(2.0 * (y * z + w * x));
-  e[8] = static_cast<float>(2.0 * (w * y + x * z));
-  e[9] = static_cast<float>(2.0 * (y * z - w * x));
-  e[10] = static_cast<float>(1.0 - 2.0 * (x * x + y * y));
-  return out;
+    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    Matrix4 out;
+    float* e = out.m;
+    e[0] = static_cast<float>(1.0 - 2.0 * (y * y + z * z));
+    e[1] = static_cast<float>(2.0 * (x * y + z * w));
+    e[2] = static_cast<float>(2.0 * (x * z - w * y));
+    e[4] = static_cast<float>(2.0 * (x * y - z * w));
+    e[5] = static_cast<float>(1.0 - 2.0 * (x * x + z * z));
+    e[6] = static_cast<float>(2.0 * (y * z + w * x));
+    e[8] = static_cast<float>(2.0 * (w * y + x * z));
+    e[9] = static_cast<float>(2.0 * (y * z - w * x));
+    e[10] = static_cast<float>(1.0 - 2.0 * (x * x + y * y));
+    return out;
 }
 
 Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t) {
-  double cosine = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
-  Quaternion to = q2;
-  if (cosine < 0.0) {
-    cosine = -cosine;
-    to.x = -to.x;
-    to.y = -to.y;
-    to.z = -to.z;
-    to.w = -to.w;
-  }
-  double s0;
-  double s1;
-  if (1.0 - cosine > 0.00001) {
-    const double omega = std::acos(cosine);
-    const double sinOmega = std::sin(omega);
-    s0 = std::sin((1.0 - t) * omega) / sinOmega;
-    s1 = std::sin(t * omega) / sinOmega;
-  } else {
-    s0 = 1.0 - t;
-    s1 = t;
-  }
-  Quaternion out;
-  out.x = s0 * q1.x + s1 * to.x;
-  out.y = s0 * q1.y + s1 * to.y;
-  out.z = s0 * q1.z + s1 * to.z;
-  out.w = s0 * q1.w + s1 * to.w;
-  return out;
+    double cosine = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
+    Quaternion to = q2;
+    if (cosine < 0.0) {
+        cosine = -cosine;
+        to.x = -to.x;
+        to.y = -to.y;
+        to.z = -to.z;
+        to.w = -to.w;
+    }
+    double s0;
+    double s1;
+    if (1.0 - cosine > 0.00001) {
+        const double omega = std::acos(cosine);
+        const double sinOmega = std::sin(omega);
+        s0 = std::sin((1.0 - t) * omega) / sinOmega;
+        s1 = std::sin(t * omega) / sinOmega;
+    } else {
+        s0 = 1.0 - t;
+        s1 = t;
+    }
+    Quaternion out;
+    out.x = s0 * q1.x + s1 * to.x;
+    out.y = s0 * q1.y + s1 * to.y;
+    out.z = s0 * q1.z + s1 * to.z;
+    out.w = s0 * q1.w + s1 * to.w;
+    return out;
 }
 
 }  // namespace es

@@ -6,12 +6,12 @@
 namespace es {
 
 struct Quaternion {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-  double w = 1.0;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double w = 1.0;
 
-  void setIdentity() { *this = Quaternion(); }
+    void setIdentity() { *this = Quaternion(); }
 };
 
 // Rotation about X by ax, then Y by ay, then Z by az (degrees), the same rotation as

@@ -7,20 +7,20 @@ namespace es {
 constexpr double kDegToRad = 0.017453292519943295;
 
 struct Vec3 {
-  float x = 0.0f;
-  float y = 0.0f;
-  float z = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
 
-  void set(float nx, float ny, float nz) {
-    x = nx;
-    y = ny;
-    z = nz;
-  }
-  void clear() { set(0.0f, 0.0f, 0.0f); }
+    void set(float nx, float ny, float nz) {
+        x = nx;
+        y = ny;
+        z = nz;
+    }
+    void clear() { set(0.0f, 0.0f, 0.0f); }
 
-  // Rotates in place about X, then Y, then Z (degrees), rounding to float after each axis. An
-  // axis whose angle is 0 as a float radian value is skipped, so (0, 0, 0) is a bit-exact no-op.
-  void rotateEuler(float ax, float ay, float az);
+    // Rotates in place about X, then Y, then Z (degrees), rounding to float after each axis. An
+    // axis whose angle is 0 as a float radian value is skipped, so (0, 0, 0) is a bit-exact no-op.
+    void rotateEuler(float ax, float ay, float az);
 };
 
 // Arithmetic is done in double and rounded once when stored into the result's floats.
@@ -35,10 +35,20 @@ double distanceSquared(Vec3 a, Vec3 b);
 Vec3 normalize(Vec3 v);
 Vec3 cross(Vec3 a, Vec3 b);
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return add(a, b); }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return subtract(a, b); }
-inline Vec3 operator*(Vec3 v, double s) { return scale(v, s); }
-inline Vec3& operator+=(Vec3& a, Vec3 b) { return a = add(a, b); }
-inline Vec3& operator-=(Vec3& a, Vec3 b) { return a = subtract(a, b); }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return add(a, b);
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return subtract(a, b);
+}
+inline Vec3 operator*(Vec3 v, double s) {
+    return scale(v, s);
+}
+inline Vec3& operator+=(Vec3& a, Vec3 b) {
+    return a = add(a, b);
+}
+inline Vec3& operator-=(Vec3& a, Vec3 b) {
+    return a = subtract(a, b);
+}
 
 }  // namespace es

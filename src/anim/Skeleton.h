@@ -1,0 +1,53 @@
+// The joint hierarchy and keyframe tracks shared, read-only, by every mesh built from one model.
+#pragma once
+
+#include <cstdint>
+
+#include "anim/math/Matrix4.h"
+#include "anim/math/Quaternion.h"
+#include "anim/math/Vec3.h"
+#include "assets/Ms3dModel.h"
+
+namespace es {
+
+struct SkeletonJoint {
+    int32_t parent = -1;  // -1 for a root
+    uint8_t flags = 0;
+    Vec3 rotation;  // bind rotation, degrees
+    Vec3 position;  // bind position relative to the parent
+    int32_t numRotationKeys = 0;
+    int32_t numTranslationKeys = 0;
+    Ms3dKeyframe* rotationKeys = nullptr;     // time in milliseconds, value in radians
+    Ms3dKeyframe* translationKeys = nullptr;  // time in milliseconds, value the translation
+    Quaternion* keyRotations = nullptr;       // one per rotation key
+    Quaternion bindRotation;
+    Matrix4 bindLocal;  // bind transform relative to the parent
+
+    SkeletonJoint() = default;
+    SkeletonJoint(const SkeletonJoint&) = delete;
+    SkeletonJoint& operator=(const SkeletonJoint&) = delete;
+    ~SkeletonJoint() { release(); }
+
+    // Frees the key arrays; safe to call again.
+    void release();
+};
+
+struct Skeleton {
+    int32_t numJoints = 0;
+    SkeletonJoint* joints = nullptr;
+    float animationFps = 0.0f;
+
+    Skeleton() = default;
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+    ~Skeleton() { release(); }
+
+    // Builds from a scaled and prepared model (its jointStates must exist when it has joints).
+    // Key times become milliseconds and rotation keys quaternions. Fails, after showing "Unable to
+    // allocate memory!", when an array cannot be allocated; what was built is left for release.
+    bool build(const Ms3dModel& model);
+    // Frees the joints and their tracks; safe to call again.
+    void release();
+};
+
+}  // namespace es
