@@ -1,0 +1,88 @@
+#include "packwriter/PackWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "assets/LittleEndian.h"
+#include "assets/PackFile.h"
+#include "tools/TempFolder.h"
+
+namespace es {
+namespace {
+
+TEST(PackWriter, LaysOutHeaderDirectoryAndEntries) {
+    PackWriter pack;
+    pack.add(0, 0, {'m', 'o', 'd', 'e', 'l'});
+    pack.add(kEntryTga, kAlphaBrightness, {1, 2, 3});
+    pack.add(kEntryCompressed, kAlphaColourKey, {});
+    pack.add(7, 9, {0xFF});
+    std::vector<unsigned char> bytes{42};
+    ASSERT_TRUE(pack.write(bytes));
+
+    const uint32_t length = 24 + 4 * 28 + 5 + 3 + 0 + 1;
+    ASSERT_EQ(length, bytes.size());
+    const unsigned char* p = bytes.data();
+    EXPECT_EQ(0, std::memcmp(p, "KVRF", 4));
+    EXPECT_EQ(0u, readU32(p + 4));
+    EXPECT_EQ(0u, readU32(p + 8));
+    EXPECT_EQ(4u, readU32(p + 12));
+    EXPECT_EQ(~length, readU32(p + 16));
+    EXPECT_EQ(24u, readU32(p + 20));
+
+    struct Expected {
+        uint32_t size, offset, type, alphaMode;
+    };
+    const Expected directory[] = {{5, 136, 0, 0}, {3, 141, 1, 2}, {0, 144, 3, 1}, {1, 144, 7, 9}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const unsigned char* record = p + 24 + 28 * i;
+        EXPECT_EQ(directory[i].size, readU32(record));
+        EXPECT_EQ(directory[i].offset, readU32(record + 4));
+        EXPECT_EQ(directory[i].type, readU32(record + 8));
+        EXPECT_EQ(directory[i].alphaMode, readU32(record + 12));
+        for (int k = 16; k < 28; ++k) EXPECT_EQ(0, record[k]);
+    }
+}
+
+TEST(PackWriter, SaverReaderOpensThePackAndReadsEveryEntry) {
+    PackWriter pack;
+    pack.add(0, 0, std::vector<unsigned char>(300, 0xAB));
+    pack.add(kEntryTga, 0, {9, 8, 7, 6});
+    pack.add(kEntryCompressed, kAlphaBrightness, {});
+    TempFolder folder;
+    const std::string path = folder.file("p.kvr");
+    ASSERT_TRUE(pack.writeFile(path));
+
+    PackFile file;
+    ASSERT_TRUE(file.open(path.c_str()));
+    ASSERT_EQ(3u, file.header.entryCount);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pack.entries[i].type, file.directory[i].type);
+        EXPECT_EQ(pack.entries[i].alphaMode, file.directory[i].alphaMode);
+        unsigned char* buffer = nullptr;
+        ASSERT_TRUE(file.readEntry(i, buffer));
+        EXPECT_EQ(pack.entries[i].bytes, std::vector<unsigned char>(buffer, buffer + file.directory[i].size));
+        delete[] buffer;
+    }
+}
+
+TEST(PackWriter, EmptyPackOpensWithNoEntries) {
+    TempFolder folder;
+    const std::string path = folder.file("empty.kvr");
+    ASSERT_TRUE(PackWriter{}.writeFile(path));
+    PackFile file;
+    ASSERT_TRUE(file.open(path.c_str()));
+    EXPECT_EQ(0u, file.header.entryCount);
+    EXPECT_EQ(24u, file.fileSize);
+    EXPECT_FALSE(file.seekEntry(0));
+}
+
+TEST(PackWriter, UnwritablePathFails) {
+    TempFolder folder;
+    EXPECT_FALSE(PackWriter{}.writeFile(folder.file("missing/p.kvr")));
+}
+
+}  // namespace
+}  // namespace es
