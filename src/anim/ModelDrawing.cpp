@@ -1,0 +1,60 @@
+// Immediate-mode drawing of an MS3D model, used while the city compiles its display lists.
+#include "anim/TextureGen.h"
+#include "assets/Ms3dModel.h"
+#include "assets/TextureEntry.h"
+#include "base/gl.h"
+
+namespace es {
+namespace {
+
+// Texture lists have one entry per material, so a usable material index also indexes them.
+bool usableMaterial(const Ms3dModel& model, int8_t index) {
+    return index >= 0 && index < model.numMaterials;
+}
+
+void emitTriangles(const Ms3dModel& model, const Ms3dGroup& group) {
+    glBegin(GL_TRIANGLES);
+    for (uint32_t i = 0; i < group.numTriangles; ++i) {
+        const Ms3dTriangle& triangle = model.triangles[group.triangleIndices[i]];
+        for (int k = 0; k < 3; ++k) {
+            glNormal3fv(triangle.vertexNormals[k]);
+            glTexCoord2f(triangle.s[k], 1.0f - triangle.t[k]);
+            glVertex3fv(model.vertices[triangle.vertexIndices[k]].position);
+        }
+    }
+    glEnd();
+}
+
+}  // namespace
+
+void Ms3dModel::drawGroup(int32_t group) const {
+    if (group < 0 || group >= numGroups) return;
+    emitTriangles(*this, groups[group]);
+}
+
+void Ms3dModel::drawTextured(const TextureEntry* textures) const {
+    if (!textures) {
+        drawUntextured();
+        return;
+    }
+    for (uint32_t g = 0; g < numGroups; ++g) {
+        const Ms3dGroup& group = groups[g];
+        if (usableMaterial(*this, group.materialIndex)) {
+            glBindTexture(GL_TEXTURE_2D, textures[group.materialIndex].textureId);
+        }
+        emitTriangles(*this, group);
+    }
+}
+
+void Ms3dModel::drawUntextured() const {
+    for (uint32_t g = 0; g < numGroups; ++g) {
+        const Ms3dGroup& group = groups[g];
+        const bool textureGen = usableMaterial(*this, group.materialIndex) &&
+                                wantsTextureGen(materials[group.materialIndex].mode);
+        if (textureGen) setTextureGen(true);
+        emitTriangles(*this, group);
+        if (textureGen) setTextureGen(false);
+    }
+}
+
+}  // namespace es

@@ -1,0 +1,148 @@
+// Keyframe playback of one mesh: the clip clock, track sampling, the cross-fade into a new clip
+// and the composition of the joint matrices down the hierarchy.
+#include "anim/SkinnedMesh.h"
+
+namespace es {
+namespace {
+
+Vec3 toVec3(const float* values) {
+    return {values[0], values[1], values[2]};
+}
+
+// a + f * (b - a) per component, rounded to float once.
+Vec3 lerp(Vec3 a, Vec3 b, float f) {
+    const double t = f;
+    return {static_cast<float>(a.x + t * (static_cast<double>(b.x) - a.x)),
+            static_cast<float>(a.y + t * (static_cast<double>(b.y) - a.y)),
+            static_cast<float>(a.z + t * (static_cast<double>(b.z) - a.z))};
+}
+
+// First key at or after the time, searching from 0; -1 when every key is earlier.
+int32_t firstKeyFrom(const Ms3dKeyframe* keys, int32_t count, float time) {
+    for (int32_t k = 0; k < count; ++k) {
+        if (keys[k].time >= time) return k;
+    }
+    return -1;
+}
+
+// Moves the search position forward past every key earlier than the time.
+int32_t searchForward(const Ms3dKeyframe* keys, int32_t count, int32_t k, float time) {
+    while (k < count && keys[k].time < time) ++k;
+    return k;
+}
+
+float fraction(const Ms3dKeyframe* keys, int32_t k, float time) {
+    const double t0 = keys[k - 1].time;
+    return static_cast<float>((time - t0) / (keys[k].time - t0));
+}
+
+void blendJoint(const SkeletonJoint& joint, JointPose& pose, float time, float factor) {
+    const int32_t r = firstKeyFrom(joint.rotationKeys, joint.numRotationKeys, time);
+    if (r >= 0) {
+        pose.currentRotation = slerp(pose.blendFromRotation, joint.keyRotations[r], factor);
+        pose.rotationMatrix = toMatrix(pose.currentRotation);
+    }
+    const int32_t t = firstKeyFrom(joint.translationKeys, joint.numTranslationKeys, time);
+    if (t >= 0) {
+        pose.translation =
+            lerp(pose.blendFromTranslation, toVec3(joint.translationKeys[t].value), factor);
+    }
+}
+
+void sampleTranslation(const SkeletonJoint& joint, JointPose& pose, float time) {
+    const int32_t n = joint.numTranslationKeys;
+    if (n == 0) return;
+    const Ms3dKeyframe* keys = joint.translationKeys;
+    const int32_t k = searchForward(keys, n, pose.translationKeyIndex, time);
+    pose.translationKeyIndex = k;
+    if (k == 0) {
+        pose.translation = toVec3(keys[0].value);
+    } else if (k == n) {
+        pose.translation = toVec3(keys[n - 1].value);
+    } else {
+        pose.translation =
+            lerp(toVec3(keys[k - 1].value), toVec3(keys[k].value), fraction(keys, k, time));
+    }
+}
+
+// Before the first and after the last key the rotation is set once, when the track gets there.
+void sampleRotation(const SkeletonJoint& joint, JointPose& pose, float time) {
+    const int32_t n = joint.numRotationKeys;
+    if (n == 0) return;
+    const Ms3dKeyframe* keys = joint.rotationKeys;
+    const int32_t k = searchForward(keys, n, pose.rotationKeyIndex, time);
+    pose.rotationKeyIndex = k;
+    bool changed = false;
+    if (k == 0) {
+        if (pose.lastRotationKeyIndex != 0) {
+            pose.currentRotation = joint.keyRotations[0];
+            changed = true;
+        }
+    } else if (k == n) {
+        if (pose.lastRotationKeyIndex != n) {
+            pose.currentRotation = joint.keyRotations[n - 1];
+            changed = true;
+        }
+    } else {
+        pose.currentRotation =
+            slerp(joint.keyRotations[k - 1], joint.keyRotations[k], fraction(keys, k, time));
+        changed = true;
+    }
+    if (changed) pose.rotationMatrix = toMatrix(pose.currentRotation);
+    pose.lastRotationKeyIndex = k;
+}
+
+}  // namespace
+
+void SkinnedMesh::startClip(double firstFrame, double lastFrame, double scale, bool crossFade) {
+    const double fps = skeleton->animationFps;
+    clipStart = static_cast<float>(firstFrame * 1000.0 / fps);
+    animTime = clipStart;
+    clipEnd = static_cast<float>(lastFrame * 1000.0 / fps);
+    timeScale = static_cast<float>(scale);
+    for (uint32_t i = 0; i < numJoints; ++i) {
+        JointPose& pose = poses[i];
+        pose.translationKeyIndex = 0;
+        pose.rotationKeyIndex = 0;
+        pose.blendFromRotation = pose.currentRotation;
+        pose.blendFromTranslation = pose.translation;
+    }
+    blendFactor = 0.0f;
+    blending = crossFade;
+}
+
+void SkinnedMesh::advance(double dt) {
+    if (blending) {
+        // The clock stands still while the pose blends towards the clip's first keys.
+        blendFactor = static_cast<float>(blendRate * dt + blendFactor);
+        if (!(blendFactor < 1.0f)) {
+            blending = false;
+            blendFactor = 1.0f;
+        }
+        for (uint32_t i = 0; i < numJoints; ++i) {
+            blendJoint(skeleton->joints[i], poses[i], animTime, blendFactor);
+        }
+        return;
+    }
+    if (!(animTime < clipEnd)) return;
+    animTime = static_cast<float>(timeScale * dt + animTime);
+    if (!(animTime < clipEnd)) animTime = clipEnd;
+    for (uint32_t i = 0; i < numJoints; ++i) {
+        const SkeletonJoint& joint = skeleton->joints[i];
+        sampleTranslation(joint, poses[i], animTime);
+        sampleRotation(joint, poses[i], animTime);
+    }
+}
+
+void SkinnedMesh::composeJointMatrices() {
+    for (uint32_t i = 0; i < numJoints; ++i) {
+        JointPose& pose = poses[i];
+        Matrix4 m = pose.rotationMatrix;
+        m.setTranslation(pose.translation.x, pose.translation.y, pose.translation.z);
+        pose.relative = multiply(skeleton->joints[i].bindLocal, m);
+        pose.absolute =
+            pose.parent < 0 ? pose.relative : multiply(poses[pose.parent].absolute, pose.relative);
+    }
+}
+
+}  // namespace es
