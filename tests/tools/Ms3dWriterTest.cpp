@@ -12,7 +12,7 @@
 #include <string>
 
 #include "assets/Ms3dModel.h"
-#include "tools/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 #include "tools/SampleModel.h"
 
 namespace es {
@@ -34,7 +34,7 @@ TEST(Ms3dWriter, SampleModelReadsBackFieldForField) {
     EXPECT_EQ(14 + 2 + 4 * 15 + 2 + 3 * 70 + 2 + groups + 2 + 2 * 361 + 12 + 2 + joints, bytes.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), "MS3D000000\x04\0\0\0", 14));
 
-    RecordingPlatform recorder;
+    test::RecordingPlatform recorder;
     std::istringstream stream = streamOf(bytes);
     Ms3dModel back;
     ASSERT_TRUE(back.read(stream));
@@ -52,7 +52,7 @@ TEST(Ms3dWriter, EmptyModelIsHeaderCountsAndAnimationValues) {
     ASSERT_TRUE(writeMs3d(model, bytes));
     ASSERT_EQ(14u + 4 * 2 + 12 + 2, bytes.size());
 
-    RecordingPlatform recorder;
+    test::RecordingPlatform recorder;
     std::istringstream stream = streamOf(bytes);
     Ms3dModel back;
     ASSERT_TRUE(back.read(stream));
