@@ -11,10 +11,10 @@ namespace es {
 struct Settings;
 struct World;
 
-// Optional CPU-time accounting of render's two halves, for the benchmark mode. Seconds.
+// Optional CPU-time accounting of render, for the benchmark mode. Seconds, summed over frames.
 struct SceneProfile {
-    double updateSeconds = 0.0;  // camera and world advance
-    double drawSeconds = 0.0;    // world drawing
+    double worldUpdateSeconds = 0.0;  // World::update
+    double drawSeconds = 0.0;         // World::draw with its state changes
 };
 
 struct Scene {

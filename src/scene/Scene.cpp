@@ -1,0 +1,140 @@
+#include "scene/Scene.h"
+
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "base/Settings.h"
+#include "base/gl.h"
+#include "base/platform.h"
+#include "scene/CameraDirector.h"
+#include "world/World.h"
+
+namespace es {
+
+namespace {
+
+constexpr float kFogFarPlane = 600.0f;
+constexpr float kSkyFarPlane = 3000.0f;
+
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The data path must end with the separator before pack names are appended to it.
+void endDataPathWithSeparator(Settings& settings) {
+    char path[kPathBufferSize];
+    std::memcpy(path, settings.dataPath, sizeof path);
+    path[kPathBufferSize - 1] = '\0';
+    const size_t n = std::strlen(path);
+    if ((n == 0 || path[n - 1] != kPathSeparator) && n + 1 < sizeof path) {
+        path[n] = kPathSeparator;
+        path[n + 1] = '\0';
+    }
+    std::memcpy(settings.dataPath, path, sizeof path);
+}
+
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() = default;
+
+void Scene::setupLight() {
+    const GLfloat ambient[] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat specular[] = {0.3f, 0.3f, 0.3f, 1.0f};
+    const GLfloat position[] = {0.0f, 0.0f, 0.0f, 1.0f};  // at the eye, moving with the camera
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+}
+
+void Scene::setupFog() {
+    const GLfloat colour[] = {0.1f, 0.1f, 0.1f, 1.0f};  // the clear colour, so the city fades into it
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, colour);
+    glHint(GL_FOG_HINT, GL_DONT_CARE);
+    glFogf(GL_FOG_START, 50.0f);
+    glFogf(GL_FOG_END, 500.0f);
+}
+
+bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings) {
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    endDataPathWithSeparator(settings);
+    farPlane = settings.BGType == 0 ? kFogFarPlane : kSkyFarPlane;
+
+    if (world) {
+        world->release();
+        world.reset();
+    }
+    world.reset(new (std::nothrow) World());
+    if (!world) return false;
+
+    width = viewWidth;
+    height = viewHeight;
+
+    setupLight();
+    setupFog();
+
+    if (!world->init(settings)) platform().requestQuit();
+    return true;
+}
+
+void Scene::advance(double dt) {
+    delta = dt;
+    elapsed += dt;
+}
+
+bool Scene::worldComplete() const { return world && world->city && world->dragons; }
+
+void Scene::render() {
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    if (worldComplete()) {
+        // The camera goes first, so a frame's view follows the dragons of the previous frame.
+        world->camera.update(delta, *world);
+        const double updateStart = profile ? cpuSeconds() : 0.0;
+        world->update(delta, elapsed);
+        const double drawStart = profile ? cpuSeconds() : 0.0;
+
+        glEnable(GL_CULL_FACE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glPushMatrix();
+        world->draw(delta);
+        glPopMatrix();
+        glDisable(GL_CULL_FACE);
+
+        if (profile) {
+            const double drawEnd = cpuSeconds();
+            profile->worldUpdateSeconds += drawStart - updateStart;
+            profile->drawSeconds += drawEnd - drawStart;
+        }
+    }
+
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Scene::shutdown() {
+    if (world) {
+        world->release();
+        world.reset();
+    }
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace es
