@@ -5,7 +5,7 @@
 
 namespace es {
 
-void initGlState() {
+void setupGlState() {
     glShadeModel(GL_SMOOTH);
     glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
     glClearDepth(1.0);
@@ -17,7 +17,7 @@ void initGlState() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }
 
-void resizeViewport(int32_t width, int32_t height) {
+void setupViewport(int32_t width, int32_t height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -9,9 +9,9 @@ namespace es {
 // Smooth shading, the grey clear colour, depth test, colour-tracking material, the light (while
 // the modelview matrix is still the identity) and perspective-correct texturing. The caller then
 // builds the scene.
-void initGlState();
+void setupGlState();
 
 // The viewport over the whole target and a first projection.
-void resizeViewport(int32_t width, int32_t height);
+void setupViewport(int32_t width, int32_t height);
 
 }  // namespace es
