@@ -1,0 +1,140 @@
+#include "world/World.h"
+
+#include <memory>
+#include <new>
+
+#include "anim/Skeleton.h"
+#include "assets/Pipeline.h"
+#include "base/Random.h"
+#include "base/Settings.h"
+#include "base/gl.h"
+#include "city/City.h"
+#include "city/Failure.h"
+#include "city/PackPath.h"
+#include "world/Dragon.h"
+
+namespace es {
+
+namespace {
+
+constexpr int kSmokeBitmap = 106;
+constexpr int32_t kSmokeAlphaMode = 2;  // alpha from the brightest colour channel
+constexpr float kDragonScale = 0.25f;
+
+}  // namespace
+
+DragonModel::~DragonModel() {
+    delete prototype;
+    prototype = nullptr;
+    delete skeleton;
+    skeleton = nullptr;
+}
+
+bool World::init(const Settings& userSettings) {
+    failure = nullptr;
+    smokeTexture = textureFromBitmap(kSmokeBitmap, kSmokeAlphaMode);
+    settings = &userSettings;
+    particlePool.capacity = kParticleCapacity;
+    // The camera picks its dragon as rand() % dragonCount.
+    if (userSettings.NumDragons < 1) return fail(failure, "NumDragons must be at least 1");
+
+    city = new (std::nothrow) City;
+    if (!city) return fail(failure, "no memory for the city");
+    if (!city->build(userSettings)) {
+        return fail(failure, city->failure ? city->failure : "the city could not be built");
+    }
+
+    dragonModel = new (std::nothrow) DragonModel;
+    if (!dragonModel) return fail(failure, "no memory for the dragon model");
+    std::unique_ptr<Ms3dModel> model(new (std::nothrow) Ms3dModel);
+    if (!model) return fail(failure, "no memory for the dragon model");
+    char path[kPathBufferSize];
+    if (!packPath(userSettings, "d.kvr", path)) {
+        return fail(failure, "the data path is too long for the pack \"d.kvr\"");
+    }
+    if (!loadPack(path, model.get(), textures, textureCount)) {
+        return fail(failure, "the dragon pack \"d.kvr\" could not be loaded");
+    }
+    // The skins are drawn as rand() % textureCount, the smoke leaves from the mouth joint, and
+    // frame numbers become milliseconds through the model's frame rate.
+    if (textureCount < 1) return fail(failure, "the dragon pack \"d.kvr\" holds no texture");
+    if (model->numJoints < kDragonMinJoints) {
+        return fail(failure, "the dragon model needs at least 26 joints (the smoke leaves from joint 25)");
+    }
+    if (!(model->animationFps > 0.0f)) {
+        return fail(failure, "the dragon model's animation frame rate is not positive");
+    }
+    model->scale(kDragonScale);
+    model->prepareSkeleton();
+
+    dragonModel->skeleton = new (std::nothrow) Skeleton;
+    if (!dragonModel->skeleton) return fail(failure, "no memory for the dragon skeleton");
+    if (!dragonModel->skeleton->build(*model)) return fail(failure, "no memory for the dragon skeleton");
+    dragonModel->prototype = new (std::nothrow) Dragon;
+    if (!dragonModel->prototype) return fail(failure, "no memory for the dragon mesh");
+    const int32_t prototypeSkin = rand();
+    if (!dragonModel->prototype->buildPrototype(*dragonModel->skeleton, *model,
+                                                textures[prototypeSkin % textureCount].textureId)) {
+        return fail(failure, "the dragon mesh could not be built (too many vertices or triangles, or no memory)");
+    }
+    model->release();
+    model.reset();
+
+    dragonCount = userSettings.NumDragons;
+    dragons = new (std::nothrow) Dragon[dragonCount];
+    if (!dragons) return fail(failure, "no memory for the dragons");
+    for (int32_t i = 0; i < dragonCount; ++i) {
+        Dragon& dragon = dragons[i];
+        if (!dragon.copyFromPrototype(*dragonModel->prototype)) {
+            return fail(failure, "no memory for a dragon's mesh");
+        }
+        if (!dragon.init(userSettings)) {
+            return fail(failure, "no room for a dragon's flight trail (TrailLength must be at least 1)");
+        }
+        // Each dragon gets its own skin; its other materials keep the prototype's.
+        const int32_t skin = rand();
+        if (dragon.numMaterials > 0) dragon.materials[0].textureId = textures[skin % textureCount].textureId;
+    }
+    if (!particlePool.init()) return fail(failure, "no memory for the smoke particles");
+    return true;
+}
+
+void World::update(double dt, double) {
+    if (!dragons) return;
+    for (int32_t i = 0; i < dragonCount; ++i) dragons[i].update(dt, *this);
+    // After the dragons, so this frame's puffs move at once.
+    particlePool.update(dt);
+}
+
+void World::draw(double dt) {
+    if (!city || !dragons) return;
+    const int32_t background = settings->BGType;
+    if (background == 0) glEnable(GL_FOG);
+    city->draw(background);
+    for (int32_t i = 0; i < dragonCount; ++i) dragons[i].draw();
+    // Last, after every opaque body and the translucent trails.
+    particlePool.draw(static_cast<float>(dt), camera.eye, camera.lookAt, smokeTexture);
+    if (background == 0) glDisable(GL_FOG);
+}
+
+void World::release() {
+    if (city) {
+        city->release();
+        delete city;
+        city = nullptr;
+    }
+    delete[] dragons;
+    dragons = nullptr;
+    dragonCount = 0;
+    particlePool.release();
+    delete dragonModel;
+    dragonModel = nullptr;
+    delete[] textures;
+    textures = nullptr;
+    textureCount = 0;
+    // Cleared once deleted, so a later release cannot delete a name reused by someone else.
+    if (smokeTexture != 0) glDeleteTextures(1, &smokeTexture);
+    smokeTexture = 0;
+}
+
+}  // namespace es
