@@ -1,0 +1,158 @@
+#include "assets/Pipeline.h"
+
+#include <cstddef>
+#include <new>
+
+#include "assets/AlphaMode.h"
+#include "assets/CompressedImage.h"
+#include "assets/PackFile.h"
+#include "assets/TgaReader.h"
+#include "base/gl.h"
+#include "base/platform.h"
+
+namespace es {
+
+namespace {
+
+unsigned char* allocateRgba(uint32_t width, uint32_t height) {
+    uint64_t size = uint64_t{width} * height * 4;
+    if (static_cast<size_t>(size) != size) {
+        return nullptr;
+    }
+    return new (std::nothrow) unsigned char[static_cast<size_t>(size)];
+}
+
+// Reads the texture of one directory entry; entries of other types stay without a texture.
+bool loadTexture(PackFile& pack, int32_t index, TextureEntry& texture) {
+    if (!pack.seekEntry(index)) {
+        return false;
+    }
+    const PackEntry& entry = pack.directory[index];
+    const int32_t alphaMode = static_cast<int32_t>(entry.alphaMode);
+    if (entry.type == kEntryTga) {
+        return readTga(texture, &pack.stream) && uploadTexture(texture, alphaMode);
+    }
+    if (entry.type == kEntryCompressed) {
+        unsigned char* bytes = nullptr;
+        if (!pack.readEntry(index, bytes)) {
+            return false;
+        }
+        bool decoded = decodeCompressedImage(texture, bytes, entry.size, alphaMode);
+        delete[] bytes;
+        return decoded;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32_t& textureCount) {
+    textures = nullptr;
+    textureCount = 0;
+    if (!model) {
+        return false;
+    }
+    PackFile pack;
+    if (!pack.open(path) || !pack.seekEntry(0) || !model->read(pack.stream)) {
+        return false;
+    }
+    const int32_t count = static_cast<int32_t>(pack.header.entryCount - 1);
+    textures = new (std::nothrow) TextureEntry[count];
+    if (!textures) {
+        return false;
+    }
+    textureCount = count;
+    for (int32_t i = 1; i <= count; ++i) {
+        if (!loadTexture(pack, i, textures[i - 1])) {
+            return false;
+        }
+    }
+    pack.close();
+    return true;
+}
+
+bool uploadTexture(TextureEntry& texture, int32_t alphaMode) {
+    if (!texture.pixels) {
+        return false;
+    }
+    const bool ownAlpha = texture.format == GL_RGBA;
+    const size_t bytesPerPixel = ownAlpha ? 4 : 3;
+    const unsigned char* key = texture.pixels;
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture.textureId = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+
+    unsigned char* rgba = allocateRgba(texture.width, texture.height);
+    if (!rgba) {
+        return false;
+    }
+    const size_t pixelCount = size_t{texture.width} * texture.height;
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const unsigned char* in = texture.pixels + i * bytesPerPixel;
+        unsigned char* out = rgba + i * 4;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = ownAlpha ? in[3] : alphaFor(alphaMode, in[0], in[1], in[2], key, 1);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, static_cast<GLsizei>(texture.width),
+                 static_cast<GLsizei>(texture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    delete[] texture.pixels;
+    texture.pixels = nullptr;
+    delete[] rgba;
+    return true;
+}
+
+uint32_t textureFromBitmap(int id, int32_t alphaMode) {
+    BitmapImage bitmap;
+    if (!platform().loadBitmap(id, bitmap)) {
+        return 0;
+    }
+    const uint32_t width = bitmap.width > 0 ? static_cast<uint32_t>(bitmap.width) : 0;
+    const uint32_t height = bitmap.height > 0 ? static_cast<uint32_t>(bitmap.height) : 0;
+    unsigned char* rgba = allocateRgba(width, height);
+    if (!rgba) {
+        platform().releaseBitmap(bitmap);
+        platform().requestQuit();
+        return 0;
+    }
+    // The key is the top-left pixel; the output is flipped so that its first row is the bottom.
+    const unsigned char* key = bitmap.rgb;
+    for (uint32_t x = 0; x < width; ++x) {
+        for (uint32_t y = 0; y < height; ++y) {
+            const unsigned char* in = bitmap.rgb + (size_t{y} * width + x) * 3;
+            unsigned char* out = rgba + (size_t{height - 1 - y} * width + x) * 4;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = alphaFor(alphaMode, in[0], in[1], in[2], key, 1);
+        }
+    }
+    platform().releaseBitmap(bitmap);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const GLsizei w = static_cast<GLsizei>(width);
+    const GLsizei h = static_cast<GLsizei>(height);
+    if (gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba) != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+    delete[] rgba;
+    return name;
+}
+
+}  // namespace es
