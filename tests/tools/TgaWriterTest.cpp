@@ -200,7 +200,7 @@ TEST(TgaWriter, OutsideReaderSeesBottomLeftOriginAndAlpha) {
     for (TgaEncoding encoding : {TgaEncoding::Uncompressed, TgaEncoding::RunLength}) {
         const std::string tga = folder.file("o.tga"), raw = folder.file("o.rgba");
         ASSERT_TRUE(writeTgaFile(tga, pixels, 2, 2, 32, encoding));
-        const std::string command = "convert '" + tga + "' -depth 8 'rgba:" + raw + "' 2>/dev/null";
+        const std::string command = "convert '" + tga + "' -auto-orient -depth 8 'rgba:" + raw + "' 2>/dev/null";
         ASSERT_EQ(0, std::system(command.c_str()));
         std::vector<unsigned char> shown;
         ASSERT_TRUE(readFileBytes(raw, shown));
