@@ -1,0 +1,44 @@
+# Writes OUTPUT, a C++ source that embeds the BMP files given as ID=PATH pairs in BITMAPS and
+# enters them into the bitmap table at start-up. A file that does not exist (yet) is left out. The
+# source is rewritten only when it changes, so an unchanged bitmap rebuilds nothing.
+set(arrays "")
+set(registrations "")
+foreach(pair IN LISTS BITMAPS)
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 id)
+  list(GET parts 1 path)
+  if(NOT EXISTS "${path}")
+    continue()
+  endif()
+  file(READ "${path}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n    " bytes "${bytes}")
+  string(APPEND arrays "const unsigned char kBitmap${id}[] = {\n    ${bytes}\n};\n")
+  string(APPEND registrations "        registerBitmap(${id}, kBitmap${id}, sizeof kBitmap${id});\n")
+endforeach()
+
+set(content "// Generated from the resource bitmaps; do not edit.
+#include \"shell/linux/BitmapTable.h\"
+
+namespace es {
+
+namespace {
+
+${arrays}
+struct EmbeddedBitmaps {
+    EmbeddedBitmaps() {
+${registrations}    }
+} embeddedBitmaps;
+
+}  // namespace
+
+}  // namespace es
+")
+
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE "${OUTPUT}" "${content}")
+endif()

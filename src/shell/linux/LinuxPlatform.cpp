@@ -1,0 +1,227 @@
+#include "shell/linux/LinuxPlatform.h"
+
+#include <png.h>
+#include <time.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "shell/linux/BitmapTable.h"
+
+namespace es {
+
+namespace {
+
+// Picture buffers: blue, green, red, unused, the first row the picture's bottom row.
+unsigned char* allocatePicture(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > LinuxPlatform::kMaxPictureSide ||
+        height > LinuxPlatform::kMaxPictureSide) {
+        return nullptr;
+    }
+    return new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
+}
+
+// libjpeg reports errors through longjmp; only plain data lives across the jump.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// Silent, except that data ending early fails the picture at once instead of decoding grey rows.
+void jpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        jpegFail(cinfo);
+    }
+}
+
+bool decodeJpeg(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFail;
+    errors.manager.emit_message = jpegMessage;
+    unsigned char* volatile bits = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete[] bits;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes, count);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    const uint32_t width = cinfo.output_width;
+    const uint32_t height = cinfo.output_height;
+    bits = allocatePicture(width, height);
+    if (!bits) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (cinfo.output_scanline < height) {
+        // The decoder gives the top row first; the picture buffer wants it last.
+        JSAMPROW row = bits + static_cast<size_t>(height - 1 - cinfo.output_scanline) * width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out.width = static_cast<int32_t>(width);
+    out.height = static_cast<int32_t>(height);
+    out.bits = bits;
+    out.handle = bits;
+    return true;
+}
+
+struct PngSource {
+    const unsigned char* bytes;
+    size_t count;
+    size_t position;
+};
+
+void pngRead(png_structp png, png_bytep data, png_size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->count - source->position) {
+        png_error(png, "picture data ends early");
+    }
+    std::memcpy(data, source->bytes + source->position, length);
+    source->position += length;
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool decodePng(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    if (!png) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes, count, 0};
+    unsigned char* volatile bits = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        delete[] bits;
+        delete[] rows;
+        return false;
+    }
+    if (!info) {
+        png_error(png, "no memory");
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_set_user_limits(png, LinuxPlatform::kMaxPictureSide, LinuxPlatform::kMaxPictureSide);
+    png_read_info(png, info);
+    // Every colour type to 8-bit blue, green, red, alpha.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+        png_error(png, "unexpected row layout");
+    }
+    bits = allocatePicture(width, height);
+    rows = new (std::nothrow) png_bytep[height];
+    if (!bits || !rows) {
+        png_error(png, "no memory");
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        rows[y] = bits + static_cast<size_t>(height - 1 - y) * width * 4;
+    }
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    delete[] rows;
+
+    // A picture renders onto a cleared target: see-through parts come out dark, in proportion.
+    const size_t pixelCount = static_cast<size_t>(width) * height;
+    for (size_t i = 0; i < pixelCount; ++i) {
+        unsigned char* p = bits + i * 4;
+        const unsigned alpha = p[3];
+        if (alpha != 255) {
+            for (int c = 0; c < 3; ++c) {
+                p[c] = static_cast<unsigned char>((p[c] * alpha + 127) / 255);
+            }
+        }
+    }
+    out.width = static_cast<int32_t>(width);
+    out.height = static_cast<int32_t>(height);
+    out.bits = bits;
+    out.handle = bits;
+    return true;
+}
+
+timespec now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts;
+}
+
+}  // namespace
+
+void LinuxPlatform::requestQuit() { quitRequested = true; }
+
+void LinuxPlatform::messageBox(const char* text, const char* caption, MessageOwner) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+bool LinuxPlatform::loadBitmap(int id, BitmapImage& out) {
+    const DecodedBitmap* bitmap = findBitmap(id);
+    if (!bitmap) {
+        return false;
+    }
+    out.width = bitmap->width;
+    out.height = bitmap->height;
+    // The table keeps the pixels for the life of the process; readers only read them.
+    out.rgb = const_cast<unsigned char*>(bitmap->rgb.data());
+    out.handle = nullptr;
+    return true;
+}
+
+void LinuxPlatform::releaseBitmap(BitmapImage& image) { image = BitmapImage{}; }
+
+bool LinuxPlatform::decodePicture(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
+    out = DecodedPicture{};
+    if (!bytes) {
+        return false;
+    }
+    if (count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        return decodeJpeg(bytes, count, out);
+    }
+    if (count >= 8 && png_sig_cmp(bytes, 0, 8) == 0) {
+        return decodePng(bytes, count, out);
+    }
+    return false;
+}
+
+void LinuxPlatform::releasePicture(DecodedPicture& picture) {
+    delete[] static_cast<unsigned char*>(picture.handle);
+    picture = DecodedPicture{};
+}
+
+bool LinuxPlatform::queryCounter(int64_t& count, int64_t& frequency) {
+    const timespec ts = now();
+    count = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    frequency = 1000000000;
+    return true;
+}
+
+uint32_t LinuxPlatform::milliseconds() {
+    const timespec ts = now();
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+}
+
+}  // namespace es
