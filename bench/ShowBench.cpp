@@ -1,0 +1,123 @@
+// Speed of the show on the shipped data: the world's update with one and six dragons, the skinning
+// of one dragon, a whole frame at 1280x720 offscreen, and start-up (loading and welding) to the
+// first frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "base/Random.h"
+#include "base/Settings.h"
+#include "base/gl.h"
+#include "base/platform.h"
+#include "scene/Scene.h"
+#include "shell/common/GlState.h"
+#include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/OffscreenContext.h"
+#include "world/Dragon.h"
+#include "world/World.h"
+
+namespace es {
+namespace {
+
+constexpr double kDelta = 0.0311;
+
+// A scene built on the shipped data in an offscreen context of the given size.
+struct Show {
+    OffscreenContext context;
+    LinuxPlatform linuxPlatform;
+    Settings settings;
+    Scene scene;
+
+    bool start(int32_t width, int32_t height, int32_t dragons) {
+        setPlatform(&linuxPlatform);
+        const char* data = std::getenv("EMBERSPIRE_DATA");
+        if (!data || !*data) data = EMBERSPIRE_DATA_DIR;
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", data);
+        settings.NumDragons = dragons;
+        settings.WantTrail = true;
+        settings.BGType = 1;
+        if (!context.create(width, height)) return false;
+        rng().seed(42);
+        setupGlState();
+        if (!scene.init(width, height, settings)) return false;
+        setupViewport(width, height);
+        return scene.worldComplete();
+    }
+
+    ~Show() {
+        scene.shutdown();
+        context.release();
+        setPlatform(nullptr);
+    }
+};
+
+void worldUpdate(benchmark::State& state) {
+    Show show;
+    if (!show.start(64, 64, static_cast<int32_t>(state.range(0)))) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    World& world = *show.scene.world;
+    for (auto _ : state) {
+        world.update(kDelta, 0.0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(worldUpdate)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+void skinning(benchmark::State& state) {
+    Show show;
+    if (!show.start(64, 64, 1)) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    Dragon& dragon = show.scene.world->dragons[0];
+    for (auto _ : state) {
+        dragon.unskin();
+        dragon.advance(kDelta);
+        dragon.composeJointMatrices();
+        dragon.skin();
+        benchmark::ClobberMemory();
+    }
+    state.counters["vertices"] = dragon.numVertices;
+}
+BENCHMARK(skinning)->Unit(benchmark::kMicrosecond);
+
+void wholeFrame(benchmark::State& state) {
+    Show show;
+    if (!show.start(1280, 720, static_cast<int32_t>(state.range(0)))) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    for (auto _ : state) {
+        show.scene.advance(kDelta);
+        show.scene.render();
+        glFlush();
+        glFinish();
+    }
+}
+BENCHMARK(wholeFrame)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From an empty context to the first frame drawn: packs read, textures uploaded, the model set up
+// and welded, every dragon copied.
+void startUp(benchmark::State& state) {
+    for (auto _ : state) {
+        Show show;
+        if (!show.start(640, 480, 6)) {
+            state.SkipWithError("the shipped data did not load");
+            return;
+        }
+        show.scene.advance(kDelta);
+        show.scene.render();
+        glFinish();
+    }
+}
+BENCHMARK(startUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace es
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+#include "shell/headless/HeadlessMain.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "base/Random.h"
+#include "base/Settings.h"
+#include "base/gl.h"
+#include "base/platform.h"
+#include "city/City.h"
+#include "scene/Scene.h"
+#include "shell/common/FrameClock.h"
+#include "shell/common/GlState.h"
+#include "shell/common/TraceWriter.h"
+#include "shell/headless/HeadlessOptions.h"
+#include "shell/headless/PngShot.h"
+#include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/OffscreenContext.h"
+#include "shell/x11/KeyFileSettingsStore.h"
+#include "world/World.h"
+
+namespace es {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int) { stopSignal = 1; }
+
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// What the loaders say went wrong, beyond the message boxes the readers have printed.
+void reportLoadFailure(const Scene& scene) {
+    const World* world = scene.world.get();
+    if (!world) {
+        std::fprintf(stderr, "emberspire: not enough memory for the world\n");
+        return;
+    }
+    if (world->failure) std::fprintf(stderr, "emberspire: %s\n", world->failure);
+    if (world->city && world->city->failure && world->city->failure != world->failure)
+        std::fprintf(stderr, "emberspire: %s\n", world->city->failure);
+}
+
+struct Figures {
+    int64_t frames = 0;
+    double wallSeconds = 0.0;
+    double frameCpuSeconds = 0.0;
+    SceneProfile scene;
+
+    void print() const {
+        const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+        std::printf("frames: %lld\n", static_cast<long long>(frames));
+        std::printf("frames per second: %.1f\n",
+                    wallSeconds > 0.0 ? static_cast<double>(frames) / wallSeconds : 0.0);
+        std::printf("World::update: %.3f ms per frame (CPU)\n", scene.worldUpdateSeconds * 1000.0 / n);
+        std::printf("drawing: %.3f ms per frame (CPU)\n", scene.drawSeconds * 1000.0 / n);
+        std::printf("whole frame: %.3f ms per frame (CPU)\n", frameCpuSeconds * 1000.0 / n);
+    }
+};
+
+int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform& platform) {
+    OffscreenContext context;
+    if (!context.create(options.width, options.height)) return 1;
+
+    TraceWriter trace;
+    if (!options.tracePath.empty() && !trace.open(options.tracePath.c_str())) {
+        std::fprintf(stderr, "emberspire: cannot create the trace %s\n", options.tracePath.c_str());
+        return 1;
+    }
+    PngShot shot;
+    if (!options.shotDir.empty()) shot.reserve(options.width, options.height);
+
+    rng().seed(options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr)));
+
+    setupGlState();
+    Scene* scene = new Scene();
+    const bool allocated = scene->init(options.width, options.height, settings);
+    setupViewport(options.width, options.height);
+    FrameClock clock;
+    clock.start();
+
+    int status = 0;
+    if (!allocated || platform.quitRequested) {
+        reportLoadFailure(*scene);
+        status = 1;
+    } else {
+        trace.writeFrame(0, 0.0, *scene);
+        Figures figures;
+        if (options.benchmark) scene->profile = &figures.scene;
+        FrameTiming timing;
+        const auto wallStart = std::chrono::steady_clock::now();
+        for (int64_t frame = 1; !options.hasFrames || frame <= options.frames; ++frame) {
+            if (stopSignal || platform.quitRequested) break;
+            const double frameStart = options.benchmark ? cpuSeconds() : 0.0;
+            const double delta = options.hasFixedDt ? clampFrameDelta(options.fixedDt)
+                                                    : timing.step(clock.now());
+            scene->advance(delta);
+            scene->render();
+            glFlush();
+            glFinish();  // the offscreen counterpart of the buffer swap: the frame is complete
+            if (options.benchmark) figures.frameCpuSeconds += cpuSeconds() - frameStart;
+            ++figures.frames;
+            trace.writeFrame(frame, delta, *scene);
+            if (!options.shotDir.empty() && frame % options.shotEvery == 0) {
+                char name[64];
+                std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame));
+                context.readPixels(shot.rgba.data());
+                if (!shot.write(options.shotDir + name)) {
+                    status = 1;
+                    break;
+                }
+            }
+        }
+        figures.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        scene->profile = nullptr;
+        if (options.benchmark) figures.print();
+    }
+
+    // Teardown in order: the scene while the context is current, then the context.
+    scene->shutdown();
+    delete scene;
+    if (!trace.close()) {
+        std::fprintf(stderr, "emberspire: could not write the trace %s\n", options.tracePath.c_str());
+        status = 1;
+    }
+    context.release();
+    return status;
+}
+
+}  // namespace
+
+int headlessMain(int argc, char** argv) {
+    HeadlessOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "emberspire: %s\n%s%s", error.c_str(), HeadlessOptions::usage(),
+                     SettingsOverrides::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s%s", HeadlessOptions::usage(), SettingsOverrides::usage());
+        return 0;
+    }
+
+    // The stored settings, with this run's options laid over them.
+    Settings settings;
+    bool allMonitors = false;
+    loadUserSettings(settings, allMonitors);
+    if (!options.overrides.apply(settings, allMonitors, error)) {
+        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
+        return 2;
+    }
+
+    LinuxPlatform linuxPlatform;
+    setPlatform(&linuxPlatform);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    const int status = run(options, settings, linuxPlatform);
+    setPlatform(nullptr);
+    return status;
+}
+
+}  // namespace es

@@ -1,0 +1,34 @@
+// The headless runner's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/common/SettingsOverrides.h"
+
+namespace es {
+
+struct HeadlessOptions {
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    bool hasFixedDt = false;
+    double fixedDt = 0.0;
+    bool hasFrames = false;
+    int64_t frames = 0;
+    std::string tracePath;
+    int32_t width = 640;
+    int32_t height = 480;
+    std::string shotDir;
+    int64_t shotEvery = 0;
+    bool benchmark = false;
+    bool help = false;
+    SettingsOverrides overrides;
+
+    // False, with error set, on an unknown option or a bad value. Starts after the program name;
+    // "--headless" itself is accepted and ignored.
+    bool parse(int argc, const char* const* argv, std::string& error);
+
+    static const char* usage();
+};
+
+}  // namespace es
