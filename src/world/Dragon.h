@@ -19,6 +19,10 @@ constexpr int32_t kRootJoint = 0;
 constexpr int32_t kMouthJoint = 25;  // the smoke leaves from this joint
 constexpr int32_t kDragonMinJoints = kMouthJoint + 1;
 
+// Opacity of stored trail sample `index` of a trail `length` samples long: 0 at the anchor, then
+// fading from 0.75 towards the oldest.
+float trailAlpha(int32_t index, int32_t length);
+
 struct Dragon : SkinnedMesh {
     Vec3 position;   // where the model's root joint is placed
     Vec3 direction;  // unit forward vector from pitch and yaw (y zeroed at the height floor)

@@ -12,6 +12,11 @@ constexpr float kTrailOpacity = 0.75f;
 
 }  // namespace
 
+float trailAlpha(int32_t index, int32_t length) {
+    if (index == 0) return 0.0f;
+    return static_cast<float>(length - index) / static_cast<float>(length) * kTrailOpacity;
+}
+
 void Dragon::followAnchor(double dt) {
     const float step = static_cast<float>(dt);
     anchorOffset.x += (-kAnchorDistance * static_cast<double>(direction.x) - anchorOffset.x) * step * 4;
@@ -83,10 +88,7 @@ void Dragon::draw() const {
         // Fades from the anchor (fully transparent) to the oldest sample.
         glBegin(GL_TRIANGLE_STRIP);
         for (int32_t i = 0; i < trailLength; ++i) {
-            const float alpha =
-                i == 0 ? 0.0f
-                       : static_cast<float>(trailLength - i) / static_cast<float>(trailLength) * kTrailOpacity;
-            glColor4f(1.0f, 0.2f, 0.2f, alpha);
+            glColor4f(1.0f, 0.2f, 0.2f, trailAlpha(i, trailLength));
             glVertex3f(trailLeft[i].x, trailLeft[i].y, trailLeft[i].z);
             glVertex3f(trailRight[i].x, trailRight[i].y, trailRight[i].z);
         }
