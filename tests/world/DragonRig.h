@@ -7,6 +7,7 @@
 
 #include "anim/Skeleton.h"
 #include "base/Random.h"
+#include "base/Settings.h"
 #include "city/City.h"
 #include "city/PackFixtures.h"
 #include "world/Dragon.h"
