@@ -1,0 +1,33 @@
+// Byte-level helpers for the asset reader tests: files in a temporary folder and little-endian
+// patches of bytes made by the real writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "packwriter/FileBytes.h"
+#include "tools/TempFolder.h"
+
+namespace es::test {
+
+inline void putU32(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+inline void putU16(std::vector<unsigned char>& bytes, size_t at, uint16_t value) {
+    bytes[at] = static_cast<unsigned char>(value);
+    bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+// Writes `bytes` as `name` in `folder` and gives its path.
+inline std::string writeFixture(const TempFolder& folder, const std::string& name,
+                                const std::vector<unsigned char>& bytes) {
+    std::string path = folder.file(name);
+    writeFileBytes(path, bytes);
+    return path;
+}
+
+}  // namespace es::test
