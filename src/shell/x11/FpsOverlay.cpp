@@ -1,0 +1,74 @@
+#include "shell/x11/FpsOverlay.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace es {
+
+namespace {
+
+constexpr unsigned int kFirstGlyph = 32;
+constexpr int kGlyphCount = 96;
+constexpr int kMargin = 6;
+
+}  // namespace
+
+bool FpsOverlay::create(Display* display) {
+    font = XLoadQueryFont(display, "fixed");
+    if (!font) return false;
+    listBase = glGenLists(kGlyphCount);
+    if (listBase == 0) {
+        XFreeFont(display, font);
+        font = nullptr;
+        return false;
+    }
+    glXUseXFont(font->fid, static_cast<int>(kFirstGlyph), kGlyphCount, static_cast<int>(listBase));
+    return true;
+}
+
+void FpsOverlay::draw(double now, int width, int height) {
+    if (!font) return;
+    if (windowStart < 0.0) windowStart = now;
+    ++framesInWindow;
+    if (now - windowStart >= 1.0) {
+        std::snprintf(text, sizeof text, "%.1f fps", framesInWindow / (now - windowStart));
+        windowStart = now;
+        framesInWindow = 0;
+    }
+    if (!text[0]) return;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glRasterPos2i(kMargin, kMargin + font->descent);
+    glListBase(listBase - kFirstGlyph);
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void FpsOverlay::release(Display* display) {
+    if (listBase) glDeleteLists(listBase, kGlyphCount);
+    listBase = 0;
+    if (font) XFreeFont(display, font);
+    font = nullptr;
+}
+
+}  // namespace es

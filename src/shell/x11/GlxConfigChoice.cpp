@@ -1,0 +1,34 @@
+#include "shell/x11/GlxConfigChoice.h"
+
+namespace es {
+
+namespace {
+
+constexpr int kHardwareBonus = 2000;
+
+}  // namespace
+
+bool glxConfigQualifies(const GlxConfigInfo& config) {
+    // A 32-bit visual would let a compositor show the desktop through the clear colour's zero
+    // alpha, so only opaque visuals take part.
+    return config.doubleBuffered && config.rgba && config.windowDrawable && config.hasVisual &&
+           config.visualDepth <= 24;
+}
+
+int glxConfigScore(const GlxConfigInfo& config) {
+    int score = config.colourBits + 2 * config.depthBits;
+    if (config.colourBits > 16) score += (16 - config.colourBits) / 2;
+    if (!config.slowCaveat) score += kHardwareBonus;
+    return score;
+}
+
+void GlxConfigChooser::consider(int index, const GlxConfigInfo& config) {
+    if (!glxConfigQualifies(config)) return;
+    const int score = glxConfigScore(config);
+    if (score > bestScore) {
+        bestScore = score;
+        bestIndex = index;
+    }
+}
+
+}  // namespace es

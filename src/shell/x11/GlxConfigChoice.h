@@ -1,0 +1,30 @@
+// The GLX counterpart of the Windows pixel-format score: among double-buffered RGBA window
+// configs, colour bits plus twice the depth bits, less half of the colour bits past 16, plus 2000
+// for a config without a slow (software fallback) caveat. Only a strictly better score replaces
+// the best so far, so the earlier config wins a tie. Free of X headers so it runs as a table.
+#pragma once
+
+namespace es {
+
+struct GlxConfigInfo {
+    bool doubleBuffered = false;
+    bool rgba = false;
+    bool windowDrawable = false;
+    bool hasVisual = false;
+    int visualDepth = 0;   // the X visual's depth; 32 is an alpha visual a compositor blends
+    int colourBits = 0;    // GLX_BUFFER_SIZE
+    int depthBits = 0;
+    bool slowCaveat = false;
+};
+
+bool glxConfigQualifies(const GlxConfigInfo& config);
+int glxConfigScore(const GlxConfigInfo& config);
+
+struct GlxConfigChooser {
+    int bestIndex = -1;  // -1: nothing qualified
+    int bestScore = 0;
+
+    void consider(int index, const GlxConfigInfo& config);
+};
+
+}  // namespace es

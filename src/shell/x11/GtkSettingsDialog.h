@@ -1,0 +1,11 @@
+// The settings dialog on Linux, in GTK 3: the controls, texts, ranges and behaviour of the
+// Windows dialog, each widget mapped onto the shared dialog state.
+#pragma once
+
+namespace es {
+
+// Loads the settings, shows the dialog until OK, Cancel or its close button, and saves on OK.
+// Returns the process exit code (0 unless GTK cannot start).
+int runSettingsDialog(int argc, char** argv);
+
+}  // namespace es

@@ -1,0 +1,52 @@
+// The command line of the Linux program: which mode, which window, the frame pacing, the
+// XScreenSaver common options (with one or two dashes) and the settings overrides.
+#pragma once
+
+#include "shell/common/SettingsOverrides.h"
+
+#include <cstdint>
+#include <string>
+
+namespace es {
+
+enum class ShellMode {
+    Window,      // an ordinary resizable window (the default)
+    FullScreen,  // the whole virtual screen, ends on input
+    Embed,       // inside a given window: -window-id, -root, or $XSCREENSAVER_WINDOW
+    Configure,   // the settings dialog
+    Headless,    // the offscreen runner
+    Help,
+};
+
+struct ShellOptions {
+    ShellMode mode = ShellMode::Window;
+    bool modeGiven = false;
+    bool root = false;          // -root: $XSCREENSAVER_WINDOW, else the virtual root or the root
+    bool hasWindowId = false;   // -window-id wins over -root
+    unsigned long windowId = 0;
+    bool showFps = false;
+    bool hasDelay = false;
+    int64_t delayMicroseconds = 0;  // from one frame's start to the next
+    bool hasMaxFps = false;
+    double maxFps = 0.0;
+    bool hasGeometry = false;   // -geometry WxH+X+Y, window mode
+    std::string geometry;
+    std::string display;        // -display NAME, else $DISPLAY
+    bool verbose = false;       // report the window, the GL set-up and each teardown step
+    SettingsOverrides overrides;
+
+    // Starts after the program name. False, with error set, on an unknown option or a bad value.
+    // A bare "--headless" anywhere selects the headless runner, whose options are its own.
+    bool parse(int argc, const char* const* argv, std::string& error);
+
+    // The pause between frame starts in seconds, 0 for back to back: -delay, else --max-fps, else
+    // the 33 ms timer when the system offers no swap control to pace frames by.
+    double framePeriod(bool swapControl) const;
+
+    static const char* usage();
+};
+
+// A window id as XScreenSaver and xsecurelock give it: decimal, or hexadecimal after 0x.
+bool parseWindowId(const char* text, unsigned long& id);
+
+}  // namespace es
