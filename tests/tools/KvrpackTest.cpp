@@ -1,0 +1,306 @@
+// The pack tool end to end: the program itself on files made here (a model from the writers,
+// images from ImageMagick), its output, exit codes and the packs it makes.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/LittleEndian.h"
+#include "packwriter/FileBytes.h"
+#include "packwriter/Ms3dWriter.h"
+#include "packwriter/PackWriter.h"
+#include "tools/SampleModel.h"
+#include "tools/TempFolder.h"
+
+namespace es {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    readFileBytes(path, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(readFileBytes(path, bytes)) << path;
+    return bytes;
+}
+
+void putU32(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+class Kvrpack : public testing::Test {
+protected:
+    TempFolder folder;
+
+    // Runs kvrpack with `args` (each quoted for the shell), capturing both streams and the status.
+    ToolRun kvrpack(const std::vector<std::string>& args) {
+        std::string command = "'" KVRPACK_PATH "'";
+        for (const std::string& arg : args) command += " '" + arg + "'";
+        const std::string out = folder.file("stdout"), err = folder.file("stderr");
+        const int raw = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
+        ToolRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        run.out = fileText(out);
+        run.err = fileText(err);
+        return run;
+    }
+
+    void convert(const std::string& args) {
+        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str())) << args;
+    }
+
+    // model.ms3d from the writers, a.tga, b.jpg and c.png from ImageMagick, and pack.kvr made of them.
+    void makeInputsAndPack() {
+        Ms3dModel model;
+        buildSampleModel(model);
+        ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
+        convert("-size 16x16 xc:red -type TrueColor a.tga");
+        convert("-size 32x16 xc:blue b.jpg");
+        convert("-size 8x8 xc:green c.png");
+        const ToolRun run = kvrpack({"create", path("pack.kvr"), path("model.ms3d"), path("a.tga"),
+                                 path("b.jpg") + ":alpha=2", path("c.png") + ":alpha=1"});
+        ASSERT_EQ(0, run.status) << run.err;
+        // Three images for two materials is allowed, with a warning.
+        EXPECT_NE(std::string::npos, run.err.find("the model has 2 materials but 3 images")) << run.err;
+    }
+
+    std::string path(const std::string& name) const { return folder.file(name); }
+};
+
+TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
+    makeInputsAndPack();
+    const std::vector<unsigned char> model = fileBytes(path("model.ms3d"));
+    const std::vector<unsigned char> tga = fileBytes(path("a.tga"));
+    const std::vector<unsigned char> jpg = fileBytes(path("b.jpg"));
+    const std::vector<unsigned char> png = fileBytes(path("c.png"));
+
+    // list: the directory, entries laid out one after the other behind it.
+    const ToolRun list = kvrpack({"list", path("pack.kvr")});
+    ASSERT_EQ(0, list.status) << list.err;
+    const size_t first = 24 + 4 * 28;
+    std::ostringstream expected;
+    expected << "index=0 type=0 alpha=0 offset=" << first << " size=" << model.size() << "\n"
+             << "index=1 type=1 alpha=0 offset=" << first + model.size() << " size=" << tga.size() << "\n"
+             << "index=2 type=3 alpha=2 offset=" << first + model.size() + tga.size() << " size=" << jpg.size() << "\n"
+             << "index=3 type=3 alpha=1 offset=" << first + model.size() + tga.size() + jpg.size()
+             << " size=" << png.size() << "\n";
+    EXPECT_EQ(expected.str(), list.out);
+    const std::vector<unsigned char> pack = fileBytes(path("pack.kvr"));
+    ASSERT_EQ(first + model.size() + tga.size() + jpg.size() + png.size(), pack.size());
+    EXPECT_EQ(~static_cast<uint32_t>(pack.size()), readU32(pack.data() + 16));
+    EXPECT_EQ(0u, readU32(pack.data() + 4));
+    EXPECT_EQ(0u, readU32(pack.data() + 8));
+
+    // info --json
+    const ToolRun info = kvrpack({"info", path("pack.kvr"), "--json"});
+    ASSERT_EQ(0, info.status) << info.err;
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream text(info.out);
+    ASSERT_TRUE(Json::parseFromStream(builder, text, &root, &errors)) << errors << info.out;
+    EXPECT_EQ(4, root["entries"].asInt());
+    const Json::Value& m = root["model"];
+    EXPECT_EQ(4, m["vertices"].asInt());
+    EXPECT_EQ(3, m["triangles"].asInt());
+    EXPECT_EQ(2, m["groups"].asInt());
+    EXPECT_EQ(2, m["materials"].asInt());
+    EXPECT_EQ(3, m["joints"].asInt());
+    EXPECT_EQ(24.0, m["animationFps"].asDouble());
+    EXPECT_EQ(100, m["totalFrames"].asInt());
+    EXPECT_NEAR(4166.667, m["totalTime"].asDouble(), 1e-3);
+    EXPECT_EQ("wings_and_a_name_of_32_bytes_xyz", m["groupList"][1]["name"].asString());
+    EXPECT_EQ(-1, m["groupList"][1]["material"].asInt());
+    EXPECT_EQ(2, m["groupList"][0]["triangles"].asInt());
+    EXPECT_EQ("skin.tga", m["materialList"][0]["texture"].asString());
+    EXPECT_EQ("root", m["jointList"][1]["parent"].asString());
+    EXPECT_EQ(2, m["jointList"][0]["rotationKeys"].asInt());
+    EXPECT_EQ(3, m["jointList"][1]["translationKeys"].asInt());
+    const Json::Value& textures = root["textures"];
+    ASSERT_EQ(3u, textures.size());
+    const int want[3][5] = {{0, 1, 0, 16, 16}, {1, 3, 2, 32, 16}, {2, 3, 1, 8, 8}};
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(want[i][0], textures[i]["index"].asInt());
+        EXPECT_EQ(want[i][1], textures[i]["type"].asInt());
+        EXPECT_EQ(want[i][2], textures[i]["alphaMode"].asInt());
+        EXPECT_EQ(want[i][3], textures[i]["width"].asInt());
+        EXPECT_EQ(want[i][4], textures[i]["height"].asInt());
+    }
+
+    // The text form names the same things.
+    const ToolRun plain = kvrpack({"info", path("pack.kvr")});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    EXPECT_NE(std::string::npos, plain.out.find("model: 4 vertices, 3 triangles, 2 groups, 2 materials, 3 joints\n"));
+    EXPECT_NE(std::string::npos, plain.out.find("joint 1 \"neck\": parent \"root\", 0 rotation keys, 3 translation keys\n"));
+    EXPECT_NE(std::string::npos, plain.out.find("texture 1: entry 2, type 3 (compressed picture), alpha 2, 32 x 16\n"));
+
+    // extract into a folder that does not exist yet: every entry byte for byte.
+    const std::string out = path("out/nested");
+    const ToolRun extract = kvrpack({"extract", path("pack.kvr"), out});
+    ASSERT_EQ(0, extract.status) << extract.err;
+    EXPECT_EQ(model, fileBytes(out + "/model.ms3d"));
+    EXPECT_EQ(tga, fileBytes(out + "/texture-0.tga"));
+    EXPECT_EQ(jpg, fileBytes(out + "/texture-1.jpg"));
+    EXPECT_EQ(png, fileBytes(out + "/texture-2.png"));
+
+    const ToolRun check = kvrpack({"check", path("pack.kvr")});
+    EXPECT_EQ(0, check.status) << check.err;
+    EXPECT_EQ("ok\n", check.out);
+}
+
+// Each damage to a good pack, and the line check prints: the saver's own message where it shows
+// one, else "(no message) " and the fault.
+TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
+    makeInputsAndPack();
+    const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
+    const uint32_t length = static_cast<uint32_t>(good.size());
+    const size_t model = 24 + 4 * 28;
+    const size_t tga = readU32(good.data() + 24 + 28 + 4);
+    const size_t jpgEntry = 24 + 2 * 28;
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        std::string expected;
+    };
+    auto resize = [](std::vector<unsigned char>& p, size_t size) {
+        p.resize(size);
+        putU32(p, 16, ~static_cast<uint32_t>(size));
+    };
+    const std::vector<Case> cases = {
+        {"bad magic", [](auto& p) { p[0] = 'X'; }, "(no message) not a pack: it does not begin with \"KVRF\"\n"},
+        {"sizeCheck one byte long",
+         [&](auto& p) { putU32(p, 16, ~(length + 1)); },
+         "(no message) not a pack: its size check is for " + std::to_string(length + 1) + " bytes but the file has " +
+             std::to_string(length) + "\n"},
+        {"extended file", [](auto& p) { p.push_back(0); },
+         "(no message) not a pack: its size check is for " + std::to_string(length) + " bytes but the file has " +
+             std::to_string(length + 1) + "\n"},
+        {"shorter than a header", [&](auto& p) { p.resize(10); },
+         "(no message) not a pack: 10 bytes, shorter than the 24-byte header\n"},
+        {"directory past the end", [&](auto& p) { putU32(p, 20, length - 28); },
+         "(no message) not a pack: its directory (4 entries of 28 bytes at offset " + std::to_string(length - 28) +
+             ") runs past the end of the file (" + std::to_string(length) + " bytes)\n"},
+        {"no entries", [&](auto& p) { putU32(p, 12, 0); }, "(no message) the pack has no entries, so no model\n"},
+        {"bad MS3D identifier", [&](auto& p) { p[model + 3] = 'X'; }, "Not a valid MS3D file!\n"},
+        {"MS3D version 5", [&](auto& p) { p[model + 10] = 5; }, "Not a valid MS3D file!\n"},
+        {"MS3D cut short", [&](auto& p) { resize(p, model + 100); }, "Not a valid MS3D file!\n"},
+        {"TGA of type 1", [&](auto& p) { p[tga + 2] = 1; }, "TGA file be type 2 or type 10 \n"},
+        {"TGA with an image ID", [&](auto& p) { p[tga] = 4; }, "TGA file be type 2 or type 10 \n"},
+        {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; }, "Invalid texture information\n"},
+        {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; }, "Invalid texture information\n"},
+        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; }, "Could not read image data\n"},
+        {"TGA cut short", [&](auto& p) { resize(p, tga + 12); }, "Could not read info header\n"},
+        {"JPEG that does not decode", [&](auto& p) { p[readU32(p.data() + jpgEntry + 4)] = 0; },
+         "(no message) entry 2: the picture cannot be decoded\n"},
+        {"JPEG entry outside the file", [&](auto& p) { putU32(p, jpgEntry + 4, length); },
+         "(no message) entry 2 lies outside the file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = good;
+        c.damage(bytes);
+        ASSERT_TRUE(writeFileBytes(path("damaged.kvr"), bytes));
+        const ToolRun run = kvrpack({"check", path("damaged.kvr")});
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_EQ(c.expected, run.out);
+    }
+}
+
+TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
+    Ms3dModel model;
+    buildSampleModel(model);
+    ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
+    ASSERT_TRUE(writeFileBytes(path("text.ms3d"), {'h', 'e', 'l', 'l', 'o'}));
+    ASSERT_TRUE(writeFileBytes(path("text.png"), {'h', 'e', 'l', 'l', 'o'}));
+    convert("-size 4x4 xc:red -type Palette palette.tga");
+    convert("-size 4x4 xc:red -type TrueColor -compress RLE rle.tga");
+    convert("-size 4x4 xc:red -type TrueColor good.tga");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::string m = path("model.ms3d");
+    const std::vector<Case> cases = {
+        {"model that is not MS3D", {path("text.ms3d")}, 1, "Not a valid MS3D file!"},
+        {"colour-mapped TGA", {m, path("palette.tga")}, 1, "TGA file be type 2 or type 10 "},
+        {"PNG that does not decode", {m, path("text.png")}, 1, "the picture cannot be decoded"},
+        {"missing model", {path("none.ms3d")}, 2, "cannot be read"},
+        {"missing image", {m, path("none.tga")}, 2, "cannot be read"},
+        {"unknown image kind", {m, path("a.bmp")}, 2, "not a .tga, .jpg, .jpeg or .png image"},
+        {"alpha out of range", {m, path("good.tga") + ":alpha=3"}, 2, "alpha must be 0, 1 or 2"},
+        {"alpha not a number", {m, path("good.tga") + ":alpha=x"}, 2, "alpha must be 0, 1 or 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"create", path("out.kvr")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = kvrpack(args);
+        EXPECT_EQ(c.status, run.status);
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(path("out.kvr")));
+    }
+
+    // ToolRun-length TGA from another tool goes in as it is; an unwritable output is a file error.
+    EXPECT_EQ(0, kvrpack({"create", path("out.kvr"), m, path("rle.tga"), path("good.tga")}).status);
+    EXPECT_EQ(0, kvrpack({"check", path("out.kvr")}).status);
+    EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
+}
+
+TEST_F(Kvrpack, UsageErrorsAndUnreadableFiles) {
+    ASSERT_TRUE(writeFileBytes(path("junk"), {1, 2, 3}));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no command", {}, 2},
+        {"unknown command", {"pack"}, 2},
+        {"create without a model", {"create", path("o.kvr")}, 2},
+        {"list without a pack", {"list"}, 2},
+        {"list of two packs", {"list", path("junk"), path("junk")}, 2},
+        {"info with an unknown option", {"info", path("junk"), "--yaml"}, 2},
+        {"extract without a folder", {"extract", path("junk")}, 2},
+        {"check of a missing file", {"check", path("missing.kvr")}, 2},
+        {"check of a folder", {"check", folder.path.string()}, 2},
+        {"list of a missing file", {"list", path("missing.kvr")}, 2},
+        {"list of a file that is not a pack", {"list", path("junk")}, 1},
+        {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1},
+        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1},
+        {"help", {"--help"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = kvrpack(c.args);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(std::string::npos, run.err.find("kvrpack: ")) << run.err;
+        }
+    }
+    EXPECT_NE(std::string::npos, kvrpack({"--help"}).out.find("kvrpack check PACK"));
+}
+
+}  // namespace
+}  // namespace es

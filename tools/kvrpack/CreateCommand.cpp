@@ -1,0 +1,113 @@
+// kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+#include "assets/Ms3dModel.h"
+#include "kvrpack/ImageProbe.h"
+#include "kvrpack/Kvrpack.h"
+#include "kvrpack/ToolPlatform.h"
+#include "packwriter/FileBytes.h"
+#include "packwriter/PackWriter.h"
+
+namespace es {
+
+namespace {
+
+struct ImageArgument {
+    std::string path;
+    uint32_t alphaMode = 0;
+    uint32_t type = 0;
+};
+
+std::istringstream streamOf(const std::vector<unsigned char>& bytes) {
+    return std::istringstream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+}
+
+bool powerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// Splits "PATH[:alpha=N]" and takes the entry type from the extension; false with `reason` set.
+bool parseImage(const std::string& arg, ImageArgument& image, std::string& reason) {
+    static const std::string option = ":alpha=";
+    image.path = arg;
+    const size_t at = arg.rfind(option);
+    if (at != std::string::npos) {
+        const std::string value = arg.substr(at + option.size());
+        if (value != "0" && value != "1" && value != "2") {
+            reason = arg + ": alpha must be 0, 1 or 2";
+            return false;
+        }
+        image.path = arg.substr(0, at);
+        image.alphaMode = static_cast<uint32_t>(value[0] - '0');
+    }
+    std::string extension = std::filesystem::path(image.path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".tga") {
+        image.type = kEntryTga;
+    } else if (extension == ".jpg" || extension == ".jpeg" || extension == ".png") {
+        image.type = kEntryCompressed;
+    } else {
+        reason = image.path + ": not a .tga, .jpg, .jpeg or .png image";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
+    if (args.size() < 2) return usageError("create needs an output pack and a model");
+    const std::string& outPath = args[0];
+    const std::string& modelPath = args[1];
+
+    std::vector<ImageArgument> images(args.size() - 2);
+    for (size_t i = 2; i < args.size(); ++i) {
+        std::string reason;
+        if (!parseImage(args[i], images[i - 2], reason)) return usageError(reason);
+    }
+
+    PackWriter pack;
+    std::vector<unsigned char> bytes;
+    if (!readFileBytes(modelPath, bytes)) return fail(kExitUsage, modelPath + ": cannot be read");
+    platform.clear();
+    Ms3dModel model;
+    std::istringstream modelStream = streamOf(bytes);
+    if (!model.read(modelStream)) return fail(kExitInvalid, modelPath + ": " + platform.firstMessage());
+    pack.add(0, 0, std::move(bytes));
+
+    for (const ImageArgument& image : images) {
+        if (!readFileBytes(image.path, bytes)) return fail(kExitUsage, image.path + ": cannot be read");
+        ImageSize size;
+        std::string failure;
+        bool readable = false;
+        if (image.type == kEntryTga) {
+            std::istringstream stream = streamOf(bytes);
+            readable = probeTga(stream, platform, size, failure);
+        } else {
+            readable = probePicture(bytes.data(), bytes.size(), platform, size, failure);
+        }
+        if (!readable) return fail(kExitInvalid, image.path + ": " + failure);
+        if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
+            std::fprintf(stderr, "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
+                         image.path.c_str(), size.width, size.height);
+        pack.add(image.type, image.alphaMode, std::move(bytes));
+    }
+
+    if (images.size() != model.numMaterials)
+        std::fprintf(stderr,
+                     "kvrpack: warning: the model has %u materials but %zu images were given; material i "
+                     "takes the image of entry i + 1\n",
+                     static_cast<unsigned>(model.numMaterials), images.size());
+
+    std::vector<unsigned char> packBytes;
+    if (!pack.write(packBytes)) return fail(kExitInvalid, outPath + ": the inputs are too large for one pack");
+    if (!writeFileBytes(outPath, packBytes)) return fail(kExitUsage, outPath + ": cannot be written");
+    std::printf("%s: %zu entries, %zu bytes\n", outPath.c_str(), pack.entries.size(), packBytes.size());
+    return kExitOk;
+}
+
+}  // namespace es

@@ -1,0 +1,170 @@
+// kvrpack list PACK, kvrpack info PACK [--json], kvrpack extract PACK DIR
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/Ms3dModel.h"
+#include "assets/PackFile.h"
+#include "kvrpack/Kvrpack.h"
+#include "kvrpack/PackContents.h"
+#include "kvrpack/PackDiagnosis.h"
+#include "kvrpack/TextOut.h"
+#include "kvrpack/ToolPlatform.h"
+#include "packwriter/FileBytes.h"
+
+namespace es {
+
+namespace {
+
+const char* typeName(uint32_t type) {
+    switch (type) {
+        case kEntryTga: return "TGA";
+        case kEntryCompressed: return "compressed picture";
+        default: return "ignored";
+    }
+}
+
+void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m, const std::vector<TextureInfo>& textures) {
+    std::printf("pack %s: %u entries\n", quoted(path).c_str(), pack.header.entryCount);
+    std::printf("model: %u vertices, %u triangles, %u groups, %u materials, %u joints\n", m.numVertices,
+                m.numTriangles, m.numGroups, m.numMaterials, m.numJoints);
+    std::printf("animation: %s fps, %d frames, %s ms\n", jsonNumber(m.animationFps).c_str(), m.totalFrames,
+                jsonNumber(m.totalTime).c_str());
+    for (uint16_t i = 0; i < m.numGroups; ++i) {
+        const Ms3dGroup& g = m.groups[i];
+        std::printf("group %u %s: material %d, %u triangles\n", i, quoted(fieldText(g.name, sizeof g.name)).c_str(),
+                    g.materialIndex, g.numTriangles);
+    }
+    for (uint16_t i = 0; i < m.numMaterials; ++i) {
+        const Ms3dMaterial& mat = m.materials[i];
+        std::printf("material %u %s: texture %s, alphamap %s\n", i, quoted(fieldText(mat.name, sizeof mat.name)).c_str(),
+                    quoted(fieldText(mat.texture, sizeof mat.texture)).c_str(),
+                    quoted(fieldText(mat.alphamap, sizeof mat.alphamap)).c_str());
+    }
+    for (uint16_t i = 0; i < m.numJoints; ++i) {
+        const Ms3dJoint& j = m.joints[i];
+        std::printf("joint %u %s: parent %s, %u rotation keys, %u translation keys\n", i,
+                    quoted(fieldText(j.name, sizeof j.name)).c_str(),
+                    quoted(fieldText(j.parentName, sizeof j.parentName)).c_str(), j.numKeyFramesRot,
+                    j.numKeyFramesTrans);
+    }
+    for (const TextureInfo& t : textures) {
+        std::printf("texture %u: entry %u, type %u (%s), alpha %u, %u x %u\n", t.index, t.index + 1, t.type,
+                    typeName(t.type), t.alphaMode, t.size.width, t.size.height);
+    }
+}
+
+void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<TextureInfo>& textures) {
+    std::string out = "{\"entries\":" + std::to_string(pack.header.entryCount);
+    out += ",\"model\":{\"vertices\":" + std::to_string(m.numVertices);
+    out += ",\"triangles\":" + std::to_string(m.numTriangles);
+    out += ",\"groups\":" + std::to_string(m.numGroups);
+    out += ",\"materials\":" + std::to_string(m.numMaterials);
+    out += ",\"joints\":" + std::to_string(m.numJoints);
+    out += ",\"animationFps\":" + jsonNumber(m.animationFps);
+    out += ",\"totalFrames\":" + std::to_string(m.totalFrames);
+    out += ",\"totalTime\":" + jsonNumber(m.totalTime);
+    out += ",\"groupList\":[";
+    for (uint16_t i = 0; i < m.numGroups; ++i) {
+        const Ms3dGroup& g = m.groups[i];
+        out += i ? ",{" : "{";
+        out += "\"name\":" + jsonString(fieldText(g.name, sizeof g.name));
+        out += ",\"material\":" + std::to_string(g.materialIndex);
+        out += ",\"triangles\":" + std::to_string(g.numTriangles) + "}";
+    }
+    out += "],\"materialList\":[";
+    for (uint16_t i = 0; i < m.numMaterials; ++i) {
+        const Ms3dMaterial& mat = m.materials[i];
+        out += i ? ",{" : "{";
+        out += "\"name\":" + jsonString(fieldText(mat.name, sizeof mat.name));
+        out += ",\"texture\":" + jsonString(fieldText(mat.texture, sizeof mat.texture));
+        out += ",\"alphamap\":" + jsonString(fieldText(mat.alphamap, sizeof mat.alphamap)) + "}";
+    }
+    out += "],\"jointList\":[";
+    for (uint16_t i = 0; i < m.numJoints; ++i) {
+        const Ms3dJoint& j = m.joints[i];
+        out += i ? ",{" : "{";
+        out += "\"name\":" + jsonString(fieldText(j.name, sizeof j.name));
+        out += ",\"parent\":" + jsonString(fieldText(j.parentName, sizeof j.parentName));
+        out += ",\"rotationKeys\":" + std::to_string(j.numKeyFramesRot);
+        out += ",\"translationKeys\":" + std::to_string(j.numKeyFramesTrans) + "}";
+    }
+    out += "]},\"textures\":[";
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const TextureInfo& t = textures[i];
+        out += i ? ",{" : "{";
+        out += "\"index\":" + std::to_string(t.index);
+        out += ",\"entry\":" + std::to_string(t.index + 1);
+        out += ",\"type\":" + std::to_string(t.type);
+        out += ",\"alphaMode\":" + std::to_string(t.alphaMode);
+        out += ",\"width\":" + std::to_string(t.size.width);
+        out += ",\"height\":" + std::to_string(t.size.height) + "}";
+    }
+    out += "]}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+int listPack(const std::vector<std::string>& args, ToolPlatform&) {
+    if (args.size() != 1) return usageError("list needs one pack");
+    PackFile pack;
+    std::string reason;
+    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    for (uint32_t i = 0; i < pack.header.entryCount; ++i) {
+        const PackEntry& e = pack.directory[i];
+        std::printf("index=%u type=%u alpha=%u offset=%u size=%u\n", i, e.type, e.alphaMode, e.offset, e.size);
+    }
+    return kExitOk;
+}
+
+int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
+    const bool json = args.size() == 2 && args[1] == "--json";
+    if (args.size() != 1 && !json) return usageError("info needs one pack, optionally followed by --json");
+    PackFile pack;
+    std::string reason;
+    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    Ms3dModel model;
+    std::vector<TextureInfo> textures;
+    if (!readContents(pack, platform, model, textures, reason)) return fail(kExitInvalid, args[0] + ": " + reason);
+    if (json) {
+        printJson(pack, model, textures);
+    } else {
+        printText(pack, args[0], model, textures);
+    }
+    return kExitOk;
+}
+
+int extractPack(const std::vector<std::string>& args, ToolPlatform&) {
+    if (args.size() != 2) return usageError("extract needs a pack and a folder");
+    PackFile pack;
+    std::string reason;
+    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    const std::filesystem::path folder(args[1]);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error))
+        return fail(kExitUsage, args[1] + ": cannot be made a folder");
+
+    for (uint32_t entry = 0; entry < pack.header.entryCount; ++entry) {
+        const int32_t i = static_cast<int32_t>(entry);
+        std::vector<unsigned char> bytes;
+        if (!entryBytes(pack, i, bytes)) return fail(kExitInvalid, args[0] + ": " + entryOutside(i));
+        // Names are ours, from the entry's place and kind, never from anything in the pack.
+        std::string name = "model.ms3d";
+        if (entry > 0) {
+            const uint32_t type = pack.directory[entry].type;
+            std::string extension = type == kEntryTga ? "tga" : "bin";
+            if (type == kEntryCompressed && *pictureKind(bytes.data(), bytes.size()))
+                extension = pictureKind(bytes.data(), bytes.size());
+            name = "texture-" + std::to_string(entry - 1) + "." + extension;
+        }
+        const std::string path = (folder / name).string();
+        if (!writeFileBytes(path, bytes)) return fail(kExitUsage, path + ": cannot be written");
+        std::printf("%s\n", path.c_str());
+    }
+    return kExitOk;
+}
+
+}  // namespace es

@@ -1,0 +1,31 @@
+// The pack tool's commands. Each returns the process exit code: 0 done (or, for check, a pack the
+// saver loads), 1 an input the saver would refuse, 2 a usage error or a file that cannot be read
+// or written. Results go to stdout, failures to stderr as "kvrpack: ..." lines, except check,
+// which prints its verdict on stdout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace es {
+
+enum : int { kExitOk = 0, kExitInvalid = 1, kExitUsage = 2 };
+
+struct ToolPlatform;
+
+// `args` are the command's own arguments (after the command name). The saver's readers report
+// through `platform`, which the commands clear and read.
+int createPack(const std::vector<std::string>& args, ToolPlatform& platform);
+int listPack(const std::vector<std::string>& args, ToolPlatform& platform);
+int infoPack(const std::vector<std::string>& args, ToolPlatform& platform);
+int extractPack(const std::vector<std::string>& args, ToolPlatform& platform);
+int checkPack(const std::vector<std::string>& args, ToolPlatform& platform);
+
+// Prints the usage text to stdout (help) or stderr (after a usage error).
+void printUsage(bool toStderr);
+// A usage error: the reason, then the usage text, on stderr; returns kExitUsage.
+int usageError(const std::string& reason);
+// "kvrpack: <text>" on stderr; returns `code`.
+int fail(int code, const std::string& text);
+
+}  // namespace es
