@@ -94,7 +94,9 @@ bool SkinnedMesh::buildPrototype(const Skeleton& skel, const Ms3dModel& model, u
 
     const bool welded = weldGroups(*this, model);
     weld.release();
-    return welded;
+    if (!welded) return false;
+    bindVertices = copyArray(vertices, numVertices);
+    return bindVertices != nullptr;
 }
 
 int32_t SkinnedMesh::addVertex(Vec3 position, Vec3 normal, float s, float t, int8_t boneId) {
@@ -134,17 +136,16 @@ bool SkinnedMesh::copyFromPrototype(const SkinnedMesh& prototype) {
     vertices = copyArray(prototype.vertices, numVertices);
     if (!vertices) return false;
     vertexCapacity = numVertices;
+    bindVertices = copyArray(prototype.bindVertices ? prototype.bindVertices : prototype.vertices,
+                             numVertices);
+    if (!bindVertices) return false;
     for (uint32_t g = 0; g < numGroups; ++g) groups[g] = prototype.groups[g];
     return true;
 }
 
 void SkinnedMesh::unskin() {
-    for (uint32_t i = 0; i < numVertices; ++i) {
-        MeshVertex& v = vertices[i];
-        if (v.boneId < 0 || v.boneId >= numJoints) continue;
-        const Matrix4& a = poses[v.boneId].absolute;
-        v.position = inverseRotateVector(a, inverseTranslateVector(a, v.position));
-        v.normal = inverseRotateVector(a, v.normal);
+    if (bindVertices && numVertices > 0) {
+        std::memcpy(vertices, bindVertices, numVertices * sizeof(MeshVertex));
     }
 }
 
@@ -178,6 +179,8 @@ void SkinnedMesh::release() {
     vertices = nullptr;
     numVertices = 0;
     vertexCapacity = 0;
+    delete[] bindVertices;
+    bindVertices = nullptr;
     weld.release();
     skeleton = nullptr;
 }

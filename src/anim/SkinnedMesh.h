@@ -40,6 +40,10 @@ struct SkinnedMesh {
 
     uint32_t vertexCapacity = 0;  // records allocated in vertices
     VertexWeld weld;              // only while the prototype is built
+    // The vertices in bind space, never animated. A round trip through bind space every frame
+    // would drift by rounding error (by several percent of the model's size over a day), so
+    // unskinning restores this copy instead of inverting the previous frame's matrices.
+    MeshVertex* bindVertices = nullptr;
 
     SkinnedMesh() = default;
     SkinnedMesh(const SkinnedMesh&) = delete;
@@ -55,12 +59,14 @@ struct SkinnedMesh {
     // Index of the first vertex equal to this one (all eight floats and the joint), else of a new
     // vertex appended to the array; -1 when the array is full (65535) or cannot grow.
     int32_t addVertex(Vec3 position, Vec3 normal, float s, float t, int8_t boneId);
-    // Gives this mesh its own copy of the prototype's arrays and fresh poses. False when an
-    // allocation fails ("Unable to allocate memory!" for the material and group arrays).
+    // Gives this mesh its own copy of the prototype's arrays (its bind pose too, or its vertices
+    // when it has none) and fresh poses. False when an allocation fails ("Unable to allocate
+    // memory!" for the material and group arrays).
     bool copyFromPrototype(const SkinnedMesh& prototype);
 
     // Per frame, in this order: unskin, advance, composeJointMatrices, skin.
-    // Vertices back from model space to their joints' bind spaces with the current matrices.
+    // Vertices back from model space to their joints' bind spaces: exactly the bind pose again.
+    // A mesh that was only filled by addVertex has no bind copy and is left as it is.
     void unskin();
     // Plays frames firstFrame..lastFrame of the timeline; with crossFade the pose first blends
     // from where it is to the clip's first keys.

@@ -324,12 +324,9 @@ TEST(SkinnedMeshTest, SkinningMovesAttachedVerticesWithTheirJoints) {
     const MeshVertex outOfRange = find(7, 5.0f);
     EXPECT_EQ(outOfRange.position.z, 5.0f);
 
+    // Unskinning returns exactly to the bind pose, whatever the rounding of the matrices.
     mesh.unskin();
-    for (uint32_t i = 0; i < mesh.numVertices; ++i) {
-        EXPECT_NEAR(mesh.vertices[i].position.x, bind[i].position.x, 1e-6f);
-        EXPECT_NEAR(mesh.vertices[i].position.y, bind[i].position.y, 1e-6f);
-        EXPECT_NEAR(mesh.vertices[i].normal.x, bind[i].normal.x, 1e-6f);
-    }
+    EXPECT_EQ(std::memcmp(bind.data(), mesh.vertices, bind.size() * sizeof(MeshVertex)), 0);
 }
 
 }  // namespace
