@@ -80,11 +80,13 @@ bool World::init(const Settings& userSettings) {
     model->release();
     model.reset();
 
-    dragonCount = userSettings.NumDragons;
-    dragons = new (std::nothrow) Dragon[dragonCount];
-    if (!dragons) return fail(failure, "no memory for the dragons");
-    for (int32_t i = 0; i < dragonCount; ++i) {
-        Dragon& dragon = dragons[i];
+    // The array is handed to the world only once every dragon is set up: a world holding its city
+    // and its dragons counts as complete and is advanced and drawn.
+    const int32_t count = userSettings.NumDragons;
+    std::unique_ptr<Dragon[]> flock(new (std::nothrow) Dragon[count]);
+    if (!flock) return fail(failure, "no memory for the dragons");
+    for (int32_t i = 0; i < count; ++i) {
+        Dragon& dragon = flock[i];
         if (!dragon.copyFromPrototype(*dragonModel->prototype)) {
             return fail(failure, "no memory for a dragon's mesh");
         }
@@ -95,6 +97,8 @@ bool World::init(const Settings& userSettings) {
         const int32_t skin = rand();
         if (dragon.numMaterials > 0) dragon.materials[0].textureId = textures[skin % textureCount].textureId;
     }
+    dragons = flock.release();
+    dragonCount = count;
     if (!particlePool.init()) return fail(failure, "no memory for the smoke particles");
     return true;
 }
