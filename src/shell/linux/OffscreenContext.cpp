@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+// Mesa keeps a few small allocations of every context it has made current until the process
+// ends; under LeakSanitizer they are the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+
 namespace es {
 
 bool OffscreenContext::create(int32_t w, int32_t h) {
