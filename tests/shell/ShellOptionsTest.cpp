@@ -1,0 +1,128 @@
+#include "shell/x11/ShellOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace es {
+namespace {
+
+struct EnvironmentWindow {
+    explicit EnvironmentWindow(const char* value) {
+        if (value) setenv("XSCREENSAVER_WINDOW", value, 1); else unsetenv("XSCREENSAVER_WINDOW");
+    }
+    ~EnvironmentWindow() { unsetenv("XSCREENSAVER_WINDOW"); }
+};
+
+bool parse(const std::vector<const char*>& words, ShellOptions& options, std::string& error) {
+    return options.parse(static_cast<int>(words.size()), words.data(), error);
+}
+
+TEST(ShellOptions, ChoosesTheMode) {
+    EnvironmentWindow none(nullptr);
+    struct Case {
+        const char* name;
+        std::vector<const char*> words;
+        ShellMode mode;
+    } cases[] = {
+        {"nothing", {}, ShellMode::Window},
+        {"window", {"--window"}, ShellMode::Window},
+        {"full screen", {"--fullscreen"}, ShellMode::FullScreen},
+        {"root, one dash", {"-root"}, ShellMode::Embed},
+        {"window id", {"-window-id", "0x2a"}, ShellMode::Embed},
+        {"config", {"--config"}, ShellMode::Configure},
+        {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless},
+        {"help", {"--help"}, ShellMode::Help},
+        {"xscreensaver's common options", {"-root", "-install", "-visual", "default", "-fps", "-delay", "20000"},
+         ShellMode::Embed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.words, options, error)) << error;
+        EXPECT_EQ(options.mode, c.mode);
+    }
+}
+
+TEST(ShellOptions, TheEnvironmentWindowEmbedsWhenNoModeIsGiven) {
+    EnvironmentWindow window("0x1234");
+    ShellOptions plain;
+    std::string error;
+    ASSERT_TRUE(parse({}, plain, error));
+    EXPECT_EQ(plain.mode, ShellMode::Embed);
+    ShellOptions windowed;
+    ASSERT_TRUE(parse({"--window"}, windowed, error));
+    EXPECT_EQ(windowed.mode, ShellMode::Window);
+}
+
+TEST(ShellOptions, ReadsValuesAndSettings) {
+    EnvironmentWindow none(nullptr);
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20", "-display",
+                       ":5", "--dragons", "2", "--no-trails", "-fps"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.hasWindowId);
+    EXPECT_EQ(options.windowId, 12345u);
+    EXPECT_TRUE(options.showFps);
+    EXPECT_EQ(options.geometry, "320x200+10+20");
+    EXPECT_EQ(options.display, ":5");
+    EXPECT_TRUE(options.overrides.hasDragons);
+    EXPECT_EQ(options.overrides.dragons, 2);
+    EXPECT_TRUE(options.overrides.hasTrails);
+    EXPECT_FALSE(options.overrides.trails);
+}
+
+TEST(ShellOptions, RefusesBadWords) {
+    EnvironmentWindow none(nullptr);
+    const std::vector<std::vector<const char*>> cases = {
+        {"--window-id"},        {"--window-id", "0x"},   {"--window-id", "-5"},  {"--window-id", "12z"},
+        {"--window-id", "0"},   {"--delay", "-1"},       {"--delay", "soon"},    {"--max-fps", "0"},
+        {"--max-fps", "fast"},  {"--bogus"},             {"--dragons", "9"},     {"stray"},
+    };
+    for (const auto& words : cases) {
+        SCOPED_TRACE(words[0]);
+        ShellOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ShellOptions, FramePeriod) {
+    EnvironmentWindow none(nullptr);
+    std::string error;
+    ShellOptions plain;
+    EXPECT_EQ(plain.framePeriod(true), 0.0);
+    EXPECT_DOUBLE_EQ(plain.framePeriod(false), 0.033);
+    ShellOptions delayed;
+    ASSERT_TRUE(parse({"-delay", "0"}, delayed, error));
+    EXPECT_EQ(delayed.framePeriod(false), 0.0);
+    ShellOptions capped;
+    ASSERT_TRUE(parse({"--max-fps", "20"}, capped, error));
+    EXPECT_DOUBLE_EQ(capped.framePeriod(true), 0.05);
+    ShellOptions both;
+    ASSERT_TRUE(parse({"--max-fps", "20", "--delay", "10000"}, both, error));
+    EXPECT_DOUBLE_EQ(both.framePeriod(true), 0.01);
+}
+
+TEST(WindowId, DecimalOrHexadecimal) {
+    unsigned long id = 0;
+    EXPECT_TRUE(parseWindowId("0x3e00007", id));
+    EXPECT_EQ(id, 0x3e00007ul);
+    EXPECT_TRUE(parseWindowId("0X1F", id));
+    EXPECT_EQ(id, 0x1Ful);
+    EXPECT_TRUE(parseWindowId("010", id));
+    EXPECT_EQ(id, 10ul);  // decimal, not octal
+    EXPECT_FALSE(parseWindowId("", id));
+    EXPECT_FALSE(parseWindowId(" 12", id));
+    EXPECT_FALSE(parseWindowId("+12", id));
+    EXPECT_FALSE(parseWindowId("99999999999999999999999", id));
+}
+
+}  // namespace
+}  // namespace es
