@@ -5,6 +5,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -71,7 +73,7 @@ protected:
         Ms3dModel model;
         buildSampleModel(model);
         ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
-        convert("-size 16x16 xc:red -type TrueColor a.tga");
+        convert("-size 16x16 xc:red a.tga");
         convert("-size 32x16 xc:blue b.jpg");
         convert("-size 8x8 xc:green c.png");
         const ToolRun run = kvrpack({"create", path("pack.kvr"), path("model.ms3d"), path("a.tga"),
@@ -222,6 +224,22 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         const ToolRun run = kvrpack({"check", path("damaged.kvr")});
         EXPECT_EQ(1, run.status) << run.err;
         EXPECT_EQ(c.expected, run.out);
+    }
+}
+
+// A pack cut anywhere (its size check made to match) is refused with one line, never a crash.
+TEST_F(Kvrpack, CheckRefusesPacksCutAnywhere) {
+    makeInputsAndPack();
+    const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
+    for (size_t cut = 24; cut < good.size(); cut += good.size() / 13) {
+        SCOPED_TRACE(cut);
+        std::vector<unsigned char> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        putU32(bytes, 16, ~static_cast<uint32_t>(cut));
+        ASSERT_TRUE(writeFileBytes(path("cut.kvr"), bytes));
+        const ToolRun run = kvrpack({"check", path("cut.kvr")});
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_EQ(1, std::count(run.out.begin(), run.out.end(), '\n')) << run.out;
+        EXPECT_NE("ok\n", run.out);
     }
 }
 

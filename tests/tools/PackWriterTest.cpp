@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "assets/LittleEndian.h"
 #include "assets/PackFile.h"
+#include "packwriter/FileBytes.h"
 #include "tools/TempFolder.h"
 
 namespace es {
@@ -82,6 +84,23 @@ TEST(PackWriter, EmptyPackOpensWithNoEntries) {
 TEST(PackWriter, UnwritablePathFails) {
     TempFolder folder;
     EXPECT_FALSE(PackWriter{}.writeFile(folder.file("missing/p.kvr")));
+}
+
+TEST(FileBytes, WriteReplacesTheWholeFileAndLeavesNothingBeside) {
+    TempFolder folder;
+    const std::string path = folder.file("f.bin");
+    ASSERT_TRUE(writeFileBytes(path, std::vector<unsigned char>(100, 1)));
+    ASSERT_TRUE(writeFileBytes(path, {7, 8}));
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(readFileBytes(path, back));
+    EXPECT_EQ((std::vector<unsigned char>{7, 8}), back);
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    // A folder in the way: the write fails and the folder stays.
+    std::filesystem::create_directory(folder.file("d"));
+    EXPECT_FALSE(writeFileBytes(folder.file("d"), {1}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("d")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("d.partial")));
+    EXPECT_FALSE(readFileBytes(folder.file("d"), back));
 }
 
 }  // namespace

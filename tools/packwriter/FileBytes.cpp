@@ -1,7 +1,6 @@
 #include "packwriter/FileBytes.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -34,12 +33,17 @@ bool readFileBytes(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 bool writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    // Written beside the target and renamed over it, so a failed write never leaves a cut file or
+    // destroys the one that was there.
+    const std::string partial = path + ".partial";
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
-    if (!file) {
-        std::remove(path.c_str());
+    std::error_code error;
+    if (file) std::filesystem::rename(partial, path, error);
+    if (!file || error) {
+        std::filesystem::remove(partial, error);
         return false;
     }
     return true;
