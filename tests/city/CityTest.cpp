@@ -174,6 +174,18 @@ TEST_F(CityTest, SkyListIsDrawnOnlyForAPositiveBackground) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(CityTest, SkyPackWithFewerTexturesThanMaterialsFailsTheBuild) {
+    writeOutOfSightCity();
+    Ms3dModel sky;
+    test::buildSceneryModel(sky, {{1, {vec(-4, -4, -1), vec(4, -4, -1), vec(0, 4, -1)}}}, 2);
+    ASSERT_TRUE(test::writePack(folder.file("b1.kvr"), sky, 1));
+    settings.BGType = 1;
+    EXPECT_FALSE(city.build(settings));
+    ASSERT_NE(city.failure, nullptr);
+    EXPECT_NE(std::string(city.failure).find("b1.kvr"), std::string::npos);
+    EXPECT_EQ(city.skyList, 0u);
+}
+
 TEST_F(CityTest, DrawingACityThatWasNeverBuiltDoesNothing) {
     EXPECT_EQ(centreAfterDraw(1), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

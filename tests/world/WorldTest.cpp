@@ -151,6 +151,21 @@ TEST_F(WorldTest, CityWithoutBuildingsStillFlies) {
     }
 }
 
+TEST_F(WorldTest, DragonModelWithoutMaterialsFliesUnskinned) {
+    Ms3dModel model;
+    test::buildDragonModel(model, kDragonMinJoints, 30.0f);
+    delete[] model.materials;
+    model.materials = nullptr;
+    model.numMaterials = 0;
+    model.groups[0].materialIndex = -1;
+    ASSERT_TRUE(test::writePack(folder.file("d.kvr"), model, 1));
+    World world;
+    ASSERT_TRUE(world.init(settings)) << world.failure;
+    EXPECT_EQ(world.dragons[0].numMaterials, 0);
+    run(world, 10);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(WorldTest, BadPacksAndSettingsFailInitWithAReason) {
     struct Case {
         const char* name;
