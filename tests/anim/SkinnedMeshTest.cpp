@@ -234,6 +234,21 @@ TEST(SkinnedMeshBuildTest, HashedWeldingFindsWhatALinearSearchFinds) {
               0);
 }
 
+TEST(SkinnedMeshBuildTest, WeldingAnArrayWithRepeatsFindsTheFirstCopy) {
+    const MeshVertex a = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 2);
+    const MeshVertex b = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 3);
+    SkinnedMesh mesh;
+    mesh.vertices = new MeshVertex[4]{b, a, a, b};
+    mesh.numVertices = 4;
+    mesh.vertexCapacity = 4;
+    EXPECT_EQ(mesh.addVertex(a.position, a.normal, a.s, a.t, a.boneId), 1);
+    EXPECT_EQ(mesh.addVertex(b.position, b.normal, b.s, b.t, b.boneId), 0);
+    EXPECT_EQ(mesh.addVertex(a.position, a.normal, a.s, a.t, 4), 4);
+    EXPECT_EQ(mesh.numVertices, 5);
+    EXPECT_EQ(mesh.vertices[1].boneId, 2);
+    EXPECT_EQ(mesh.vertices[4].boneId, 4);
+}
+
 ModelFixture animatedArm() {
     ModelFixture f;
     f.joints.resize(2);
