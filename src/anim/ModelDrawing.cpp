@@ -7,7 +7,8 @@
 namespace es {
 namespace {
 
-// Texture lists have one entry per material, so a usable material index also indexes them.
+// A texture list is indexed by material and holds an entry for each (its owner checks the pack's
+// texture count), so a usable material index also indexes the list.
 bool usableMaterial(const Ms3dModel& model, int8_t index) {
     return index >= 0 && index < model.numMaterials;
 }
