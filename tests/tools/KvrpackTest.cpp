@@ -65,10 +65,11 @@ protected:
     }
 
     void convert(const std::string& args) {
-        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str())) << args;
+        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str()))
+            << args;
     }
 
-    // model.ms3d from the writers, a.tga, b.jpg and c.png from ImageMagick, and pack.kvr made of them.
+    // model.ms3d from the writers, a.tga, b.jpg and c.png from ImageMagick, pack.kvr of them all.
     void makeInputsAndPack() {
         Ms3dModel model;
         buildSampleModel(model);
@@ -77,10 +78,11 @@ protected:
         convert("-size 32x16 xc:blue b.jpg");
         convert("-size 8x8 xc:green c.png");
         const ToolRun run = kvrpack({"create", path("pack.kvr"), path("model.ms3d"), path("a.tga"),
-                                 path("b.jpg") + ":alpha=2", path("c.png") + ":alpha=1"});
+                                     path("b.jpg") + ":alpha=2", path("c.png") + ":alpha=1"});
         ASSERT_EQ(0, run.status) << run.err;
         // Three images for two materials is allowed, with a warning.
-        EXPECT_NE(std::string::npos, run.err.find("the model has 2 materials but 3 images")) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("the model has 2 materials but 3 images"))
+            << run.err;
     }
 
     std::string path(const std::string& name) const { return folder.file(name); }
@@ -99,8 +101,10 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     const size_t first = 24 + 4 * 28;
     std::ostringstream expected;
     expected << "index=0 type=0 alpha=0 offset=" << first << " size=" << model.size() << "\n"
-             << "index=1 type=1 alpha=0 offset=" << first + model.size() << " size=" << tga.size() << "\n"
-             << "index=2 type=3 alpha=2 offset=" << first + model.size() + tga.size() << " size=" << jpg.size() << "\n"
+             << "index=1 type=1 alpha=0 offset=" << first + model.size() << " size=" << tga.size()
+             << "\n"
+             << "index=2 type=3 alpha=2 offset=" << first + model.size() + tga.size()
+             << " size=" << jpg.size() << "\n"
              << "index=3 type=3 alpha=1 offset=" << first + model.size() + tga.size() + jpg.size()
              << " size=" << png.size() << "\n";
     EXPECT_EQ(expected.str(), list.out);
@@ -150,9 +154,14 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     // The text form names the same things.
     const ToolRun plain = kvrpack({"info", path("pack.kvr")});
     ASSERT_EQ(0, plain.status) << plain.err;
-    EXPECT_NE(std::string::npos, plain.out.find("model: 4 vertices, 3 triangles, 2 groups, 2 materials, 3 joints\n"));
-    EXPECT_NE(std::string::npos, plain.out.find("joint 1 \"neck\": parent \"root\", 0 rotation keys, 3 translation keys\n"));
-    EXPECT_NE(std::string::npos, plain.out.find("texture 1: entry 2, type 3 (compressed picture), alpha 2, 32 x 16\n"));
+    EXPECT_NE(std::string::npos,
+              plain.out.find("model: 4 vertices, 3 triangles, 2 groups, 2 materials, 3 joints\n"));
+    EXPECT_NE(
+        std::string::npos,
+        plain.out.find("joint 1 \"neck\": parent \"root\", 0 rotation keys, 3 translation keys\n"));
+    EXPECT_NE(
+        std::string::npos,
+        plain.out.find("texture 1: entry 2, type 3 (compressed picture), alpha 2, 32 x 16\n"));
 
     // extract into a folder that does not exist yet: every entry byte for byte.
     const std::string out = path("out/nested");
@@ -188,20 +197,22 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         putU32(p, 16, ~static_cast<uint32_t>(size));
     };
     const std::vector<Case> cases = {
-        {"bad magic", [](auto& p) { p[0] = 'X'; }, "(no message) not a pack: it does not begin with \"KVRF\"\n"},
-        {"sizeCheck one byte long",
-         [&](auto& p) { putU32(p, 16, ~(length + 1)); },
-         "(no message) not a pack: its size check is for " + std::to_string(length + 1) + " bytes but the file has " +
-             std::to_string(length) + "\n"},
+        {"bad magic", [](auto& p) { p[0] = 'X'; },
+         "(no message) not a pack: it does not begin with \"KVRF\"\n"},
+        {"sizeCheck one byte long", [&](auto& p) { putU32(p, 16, ~(length + 1)); },
+         "(no message) not a pack: its size check is for " + std::to_string(length + 1) +
+             " bytes but the file has " + std::to_string(length) + "\n"},
         {"extended file", [](auto& p) { p.push_back(0); },
-         "(no message) not a pack: its size check is for " + std::to_string(length) + " bytes but the file has " +
-             std::to_string(length + 1) + "\n"},
+         "(no message) not a pack: its size check is for " + std::to_string(length) +
+             " bytes but the file has " + std::to_string(length + 1) + "\n"},
         {"shorter than a header", [&](auto& p) { p.resize(10); },
          "(no message) not a pack: 10 bytes, shorter than the 24-byte header\n"},
         {"directory past the end", [&](auto& p) { putU32(p, 20, length - 28); },
-         "(no message) not a pack: its directory (4 entries of 28 bytes at offset " + std::to_string(length - 28) +
-             ") runs past the end of the file (" + std::to_string(length) + " bytes)\n"},
-        {"no entries", [&](auto& p) { putU32(p, 12, 0); }, "(no message) the pack has no entries, so no model\n"},
+         "(no message) not a pack: its directory (4 entries of 28 bytes at offset " +
+             std::to_string(length - 28) + ") runs past the end of the file (" +
+             std::to_string(length) + " bytes)\n"},
+        {"no entries", [&](auto& p) { putU32(p, 12, 0); },
+         "(no message) the pack has no entries, so no model\n"},
         {"bad MS3D identifier", [&](auto& p) { p[model + 3] = 'X'; }, "Not a valid MS3D file!\n"},
         {"MS3D version 5", [&](auto& p) { p[model + 10] = 5; }, "Not a valid MS3D file!\n"},
         {"MS3D cut short", [&](auto& p) { resize(p, model + 100); }, "Not a valid MS3D file!\n"},
@@ -209,7 +220,8 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         {"TGA with an image ID", [&](auto& p) { p[tga] = 4; }, "TGA file be type 2 or type 10 \n"},
         {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; }, "Invalid texture information\n"},
         {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; }, "Invalid texture information\n"},
-        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; }, "Could not read image data\n"},
+        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; },
+         "Could not read image data\n"},
         {"TGA cut short", [&](auto& p) { resize(p, tga + 12); }, "Could not read info header\n"},
         {"JPEG that does not decode", [&](auto& p) { p[readU32(p.data() + jpgEntry + 4)] = 0; },
          "(no message) entry 2: the picture cannot be decoded\n"},
@@ -233,7 +245,8 @@ TEST_F(Kvrpack, CheckRefusesPacksCutAnywhere) {
     const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
     for (size_t cut = 24; cut < good.size(); cut += good.size() / 13) {
         SCOPED_TRACE(cut);
-        std::vector<unsigned char> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<unsigned char> bytes(good.begin(),
+                                         good.begin() + static_cast<std::ptrdiff_t>(cut));
         putU32(bytes, 16, ~static_cast<uint32_t>(cut));
         ASSERT_TRUE(writeFileBytes(path("cut.kvr"), bytes));
         const ToolRun run = kvrpack({"check", path("cut.kvr")});

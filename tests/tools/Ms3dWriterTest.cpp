@@ -31,7 +31,8 @@ TEST(Ms3dWriter, SampleModelReadsBackFieldForField) {
     // Header, then each section's count and records at the sizes the format fixes.
     const size_t groups = (1 + 32 + 2 + 2 * 2 + 1) + (1 + 32 + 2 + 1 * 2 + 1);
     const size_t joints = 3 * 93 + (2 + 1 + 0 + 3 + 1 + 0) * 16;
-    EXPECT_EQ(14 + 2 + 4 * 15 + 2 + 3 * 70 + 2 + groups + 2 + 2 * 361 + 12 + 2 + joints, bytes.size());
+    EXPECT_EQ(14 + 2 + 4 * 15 + 2 + 3 * 70 + 2 + groups + 2 + 2 * 361 + 12 + 2 + joints,
+              bytes.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), "MS3D000000\x04\0\0\0", 14));
 
     test::RecordingPlatform recorder;
@@ -68,10 +69,26 @@ TEST(Ms3dWriter, RefusesCountsWithoutTheirArrays) {
         void (*damage)(Ms3dModel&);
     };
     const Case cases[] = {
-        {"vertices", [](Ms3dModel& m) { delete[] m.vertices; m.vertices = nullptr; }},
-        {"group indices", [](Ms3dModel& m) { delete[] m.groups[0].triangleIndices; m.groups[0].triangleIndices = nullptr; }},
-        {"rotation keys", [](Ms3dModel& m) { delete[] m.joints[0].keyFramesRot; m.joints[0].keyFramesRot = nullptr; }},
-        {"translation keys", [](Ms3dModel& m) { delete[] m.joints[1].keyFramesTrans; m.joints[1].keyFramesTrans = nullptr; }},
+        {"vertices",
+         [](Ms3dModel& m) {
+             delete[] m.vertices;
+             m.vertices = nullptr;
+         }},
+        {"group indices",
+         [](Ms3dModel& m) {
+             delete[] m.groups[0].triangleIndices;
+             m.groups[0].triangleIndices = nullptr;
+         }},
+        {"rotation keys",
+         [](Ms3dModel& m) {
+             delete[] m.joints[0].keyFramesRot;
+             m.joints[0].keyFramesRot = nullptr;
+         }},
+        {"translation keys",
+         [](Ms3dModel& m) {
+             delete[] m.joints[1].keyFramesTrans;
+             m.joints[1].keyFramesTrans = nullptr;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

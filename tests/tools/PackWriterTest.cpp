@@ -65,7 +65,8 @@ TEST(PackWriter, SaverReaderOpensThePackAndReadsEveryEntry) {
         EXPECT_EQ(pack.entries[i].alphaMode, file.directory[i].alphaMode);
         unsigned char* buffer = nullptr;
         ASSERT_TRUE(file.readEntry(i, buffer));
-        EXPECT_EQ(pack.entries[i].bytes, std::vector<unsigned char>(buffer, buffer + file.directory[i].size));
+        EXPECT_EQ(pack.entries[i].bytes,
+                  std::vector<unsigned char>(buffer, buffer + file.directory[i].size));
         delete[] buffer;
     }
 }

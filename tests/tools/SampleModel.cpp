@@ -25,7 +25,8 @@ void expectSameBytes(const char (&expected)[N], const char (&actual)[N], const c
     EXPECT_EQ(0, std::memcmp(expected, actual, N)) << what;
 }
 
-void expectSameKeys(const Ms3dKeyframe* expected, const Ms3dKeyframe* actual, uint16_t count, const char* what) {
+void expectSameKeys(const Ms3dKeyframe* expected, const Ms3dKeyframe* actual, uint16_t count,
+                    const char* what) {
     for (uint16_t k = 0; k < count; ++k) {
         EXPECT_EQ(expected[k].time, actual[k].time) << what << " key " << k;
         expectSameFloats(expected[k].value, actual[k].value, what);
@@ -56,7 +57,8 @@ void buildSampleModel(Ms3dModel& m) {
         t.flags = static_cast<uint16_t>(0x0100 * i + 7);
         for (int k = 0; k < 3; ++k) {
             t.vertexIndices[k] = corners[i][k];
-            for (int c = 0; c < 3; ++c) t.vertexNormals[k][c] = 0.577f * static_cast<float>(c - k) + 0.01f * i;
+            for (int c = 0; c < 3; ++c)
+                t.vertexNormals[k][c] = 0.577f * static_cast<float>(c - k) + 0.01f * i;
             t.s[k] = 0.25f * static_cast<float>(k) + 0.125f * i;
             t.t[k] = 1.0f - 0.3f * static_cast<float>(k);
         }
@@ -118,13 +120,15 @@ void buildSampleModel(Ms3dModel& m) {
         j.keyFramesRot = rotKeys[i] ? new Ms3dKeyframe[rotKeys[i]]() : nullptr;
         for (uint16_t k = 0; k < rotKeys[i]; ++k) {
             j.keyFramesRot[k].time = static_cast<float>(k) / 24.0f;
-            for (int c = 0; c < 3; ++c) j.keyFramesRot[k].value[c] = 0.1f * static_cast<float>(k + c) - 0.7f;
+            for (int c = 0; c < 3; ++c)
+                j.keyFramesRot[k].value[c] = 0.1f * static_cast<float>(k + c) - 0.7f;
         }
         j.numKeyFramesTrans = transKeys[i];
         j.keyFramesTrans = transKeys[i] ? new Ms3dKeyframe[transKeys[i]]() : nullptr;
         for (uint16_t k = 0; k < transKeys[i]; ++k) {
             j.keyFramesTrans[k].time = 0.5f * static_cast<float>(k) + 1.0f / 3.0f;
-            for (int c = 0; c < 3; ++c) j.keyFramesTrans[k].value[c] = static_cast<float>(k) - 0.2f * static_cast<float>(c);
+            for (int c = 0; c < 3; ++c)
+                j.keyFramesTrans[k].value[c] = static_cast<float>(k) - 0.2f * static_cast<float>(c);
         }
     }
 }
@@ -167,7 +171,8 @@ void expectSameModel(const Ms3dModel& e, const Ms3dModel& a) {
         EXPECT_EQ(eg.flags, ag.flags);
         expectSameBytes(eg.name, ag.name, "name");
         ASSERT_EQ(eg.numTriangles, ag.numTriangles);
-        for (uint16_t k = 0; k < eg.numTriangles; ++k) EXPECT_EQ(eg.triangleIndices[k], ag.triangleIndices[k]);
+        for (uint16_t k = 0; k < eg.numTriangles; ++k)
+            EXPECT_EQ(eg.triangleIndices[k], ag.triangleIndices[k]);
         EXPECT_EQ(eg.materialIndex, ag.materialIndex);
     }
     for (uint16_t i = 0; i < e.numMaterials; ++i) {
@@ -197,7 +202,8 @@ void expectSameModel(const Ms3dModel& e, const Ms3dModel& a) {
         ASSERT_EQ(ej.numKeyFramesRot, aj.numKeyFramesRot);
         ASSERT_EQ(ej.numKeyFramesTrans, aj.numKeyFramesTrans);
         expectSameKeys(ej.keyFramesRot, aj.keyFramesRot, ej.numKeyFramesRot, "rotation keys");
-        expectSameKeys(ej.keyFramesTrans, aj.keyFramesTrans, ej.numKeyFramesTrans, "translation keys");
+        expectSameKeys(ej.keyFramesTrans, aj.keyFramesTrans, ej.numKeyFramesTrans,
+                       "translation keys");
     }
 }
 

@@ -32,7 +32,8 @@ int checkPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     if (!readableFile(path)) return fail(kExitUsage, path + ": cannot be read");
 
     OffscreenContext context;
-    if (!context.create(16, 16)) return fail(kExitUsage, "no offscreen OpenGL context to load the pack in");
+    if (!context.create(16, 16))
+        return fail(kExitUsage, "no offscreen OpenGL context to load the pack in");
     platform.clear();
     Ms3dModel model;
     TextureEntry* textures = nullptr;

@@ -76,11 +76,13 @@ int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     platform.clear();
     Ms3dModel model;
     std::istringstream modelStream = streamOf(bytes);
-    if (!model.read(modelStream)) return fail(kExitInvalid, modelPath + ": " + platform.firstMessage());
+    if (!model.read(modelStream))
+        return fail(kExitInvalid, modelPath + ": " + platform.firstMessage());
     pack.add(0, 0, std::move(bytes));
 
     for (const ImageArgument& image : images) {
-        if (!readFileBytes(image.path, bytes)) return fail(kExitUsage, image.path + ": cannot be read");
+        if (!readFileBytes(image.path, bytes))
+            return fail(kExitUsage, image.path + ": cannot be read");
         ImageSize size;
         std::string failure;
         bool readable = false;
@@ -92,21 +94,27 @@ int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
         }
         if (!readable) return fail(kExitInvalid, image.path + ": " + failure);
         if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
-            std::fprintf(stderr, "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
-                         image.path.c_str(), size.width, size.height);
+            std::fprintf(
+                stderr,
+                "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
+                image.path.c_str(), size.width, size.height);
         pack.add(image.type, image.alphaMode, std::move(bytes));
     }
 
     if (images.size() != model.numMaterials)
-        std::fprintf(stderr,
-                     "kvrpack: warning: the model has %u materials but %zu images were given; material i "
-                     "takes the image of entry i + 1\n",
-                     static_cast<unsigned>(model.numMaterials), images.size());
+        std::fprintf(
+            stderr,
+            "kvrpack: warning: the model has %u materials but %zu images were given; material i "
+            "takes the image of entry i + 1\n",
+            static_cast<unsigned>(model.numMaterials), images.size());
 
     std::vector<unsigned char> packBytes;
-    if (!pack.write(packBytes)) return fail(kExitInvalid, outPath + ": the inputs are too large for one pack");
-    if (!writeFileBytes(outPath, packBytes)) return fail(kExitUsage, outPath + ": cannot be written");
-    std::printf("%s: %zu entries, %zu bytes\n", outPath.c_str(), pack.entries.size(), packBytes.size());
+    if (!pack.write(packBytes))
+        return fail(kExitInvalid, outPath + ": the inputs are too large for one pack");
+    if (!writeFileBytes(outPath, packBytes))
+        return fail(kExitUsage, outPath + ": cannot be written");
+    std::printf("%s: %zu entries, %zu bytes\n", outPath.c_str(), pack.entries.size(),
+                packBytes.size());
     return kExitOk;
 }
 

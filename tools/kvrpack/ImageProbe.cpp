@@ -11,7 +11,8 @@ bool probeTga(std::istream& stream, ToolPlatform& platform, ImageSize& size, std
     platform.clear();
     TextureEntry texture;
     if (!readTga(texture, &stream)) {
-        failure = platform.messages.empty() ? "the TGA image cannot be read" : platform.firstMessage();
+        failure =
+            platform.messages.empty() ? "the TGA image cannot be read" : platform.firstMessage();
         return false;
     }
     size.width = texture.width;
@@ -22,7 +23,8 @@ bool probeTga(std::istream& stream, ToolPlatform& platform, ImageSize& size, std
 bool probePicture(const unsigned char* bytes, size_t count, ToolPlatform& platform, ImageSize& size,
                   std::string& failure) {
     DecodedPicture picture;
-    if (count > 0xFFFFFFFFu || !platform.decodePicture(bytes, static_cast<uint32_t>(count), picture)) {
+    if (count > 0xFFFFFFFFu ||
+        !platform.decodePicture(bytes, static_cast<uint32_t>(count), picture)) {
         failure = "the picture cannot be decoded";
         return false;
     }

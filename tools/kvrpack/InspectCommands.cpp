@@ -25,20 +25,23 @@ const char* typeName(uint32_t type) {
     }
 }
 
-void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m, const std::vector<TextureInfo>& textures) {
+void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m,
+               const std::vector<TextureInfo>& textures) {
     std::printf("pack %s: %u entries\n", quoted(path).c_str(), pack.header.entryCount);
-    std::printf("model: %u vertices, %u triangles, %u groups, %u materials, %u joints\n", m.numVertices,
-                m.numTriangles, m.numGroups, m.numMaterials, m.numJoints);
-    std::printf("animation: %s fps, %d frames, %s ms\n", jsonNumber(m.animationFps).c_str(), m.totalFrames,
-                jsonNumber(m.totalTime).c_str());
+    std::printf("model: %u vertices, %u triangles, %u groups, %u materials, %u joints\n",
+                m.numVertices, m.numTriangles, m.numGroups, m.numMaterials, m.numJoints);
+    std::printf("animation: %s fps, %d frames, %s ms\n", decimal(m.animationFps).c_str(),
+                m.totalFrames, decimal(m.totalTime).c_str());
     for (uint16_t i = 0; i < m.numGroups; ++i) {
         const Ms3dGroup& g = m.groups[i];
-        std::printf("group %u %s: material %d, %u triangles\n", i, quoted(fieldText(g.name, sizeof g.name)).c_str(),
-                    g.materialIndex, g.numTriangles);
+        std::printf("group %u %s: material %d, %u triangles\n", i,
+                    quoted(fieldText(g.name, sizeof g.name)).c_str(), g.materialIndex,
+                    g.numTriangles);
     }
     for (uint16_t i = 0; i < m.numMaterials; ++i) {
         const Ms3dMaterial& mat = m.materials[i];
-        std::printf("material %u %s: texture %s, alphamap %s\n", i, quoted(fieldText(mat.name, sizeof mat.name)).c_str(),
+        std::printf("material %u %s: texture %s, alphamap %s\n", i,
+                    quoted(fieldText(mat.name, sizeof mat.name)).c_str(),
                     quoted(fieldText(mat.texture, sizeof mat.texture)).c_str(),
                     quoted(fieldText(mat.alphamap, sizeof mat.alphamap)).c_str());
     }
@@ -50,8 +53,8 @@ void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m
                     j.numKeyFramesTrans);
     }
     for (const TextureInfo& t : textures) {
-        std::printf("texture %u: entry %u, type %u (%s), alpha %u, %u x %u\n", t.index, t.index + 1, t.type,
-                    typeName(t.type), t.alphaMode, t.size.width, t.size.height);
+        std::printf("texture %u: entry %u, type %u (%s), alpha %u, %u x %u\n", t.index, t.index + 1,
+                    t.type, typeName(t.type), t.alphaMode, t.size.width, t.size.height);
     }
 }
 
@@ -114,20 +117,23 @@ int listPack(const std::vector<std::string>& args, ToolPlatform&) {
     if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
     for (uint32_t i = 0; i < pack.header.entryCount; ++i) {
         const PackEntry& e = pack.directory[i];
-        std::printf("index=%u type=%u alpha=%u offset=%u size=%u\n", i, e.type, e.alphaMode, e.offset, e.size);
+        std::printf("index=%u type=%u alpha=%u offset=%u size=%u\n", i, e.type, e.alphaMode,
+                    e.offset, e.size);
     }
     return kExitOk;
 }
 
 int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     const bool json = args.size() == 2 && args[1] == "--json";
-    if (args.size() != 1 && !json) return usageError("info needs one pack, optionally followed by --json");
+    if (args.size() != 1 && !json)
+        return usageError("info needs one pack, optionally followed by --json");
     PackFile pack;
     std::string reason;
     if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
     Ms3dModel model;
     std::vector<TextureInfo> textures;
-    if (!readContents(pack, platform, model, textures, reason)) return fail(kExitInvalid, args[0] + ": " + reason);
+    if (!readContents(pack, platform, model, textures, reason))
+        return fail(kExitInvalid, args[0] + ": " + reason);
     if (json) {
         printJson(pack, model, textures);
     } else {
@@ -150,7 +156,8 @@ int extractPack(const std::vector<std::string>& args, ToolPlatform&) {
     for (uint32_t entry = 0; entry < pack.header.entryCount; ++entry) {
         const int32_t i = static_cast<int32_t>(entry);
         std::vector<unsigned char> bytes;
-        if (!entryBytes(pack, i, bytes)) return fail(kExitInvalid, args[0] + ": " + entryOutside(i));
+        if (!entryBytes(pack, i, bytes))
+            return fail(kExitInvalid, args[0] + ": " + entryOutside(i));
         // Names are ours, from the entry's place and kind, never from anything in the pack.
         std::string name = "model.ms3d";
         if (entry > 0) {

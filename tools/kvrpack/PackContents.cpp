@@ -12,12 +12,15 @@ bool entryBytes(PackFile& pack, int32_t index, std::vector<unsigned char>& bytes
     return true;
 }
 
-std::string entryOutside(int32_t index) { return "entry " + std::to_string(index) + " lies outside the file"; }
+std::string entryOutside(int32_t index) {
+    return "entry " + std::to_string(index) + " lies outside the file";
+}
 
-bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model, std::vector<TextureInfo>& textures,
-                  std::string& failure) {
+bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model,
+                  std::vector<TextureInfo>& textures, std::string& failure) {
     if (!pack.seekEntry(0)) {
-        failure = pack.header.entryCount == 0 ? "the pack has no entries, so no model" : entryOutside(0);
+        failure =
+            pack.header.entryCount == 0 ? "the pack has no entries, so no model" : entryOutside(0);
         return false;
     }
     platform.clear();

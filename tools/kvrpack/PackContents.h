@@ -27,7 +27,7 @@ std::string entryOutside(int32_t index);
 // Reads the model and every texture's size from an open pack; false at the first entry the saver
 // would fail on, with `failure` naming the entry and giving the reader's message (or, where the
 // saver shows none, the fault).
-bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model, std::vector<TextureInfo>& textures,
-                  std::string& failure);
+bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model,
+                  std::vector<TextureInfo>& textures, std::string& failure);
 
 }  // namespace es

@@ -21,16 +21,17 @@ std::string whyNotAPack(const std::string& path) {
     const std::streamoff length = in.tellg();
     in.seekg(0, std::ios::beg);
     unsigned char header[kHeaderSize] = {};
-    if (length < static_cast<std::streamoff>(kHeaderSize) || !in.read(reinterpret_cast<char*>(header), kHeaderSize))
-        return "not a pack: " + std::to_string(length < 0 ? 0 : length) + " bytes, shorter than the " +
-               std::to_string(kHeaderSize) + "-byte header";
+    if (length < static_cast<std::streamoff>(kHeaderSize) ||
+        !in.read(reinterpret_cast<char*>(header), kHeaderSize))
+        return "not a pack: " + std::to_string(length < 0 ? 0 : length) +
+               " bytes, shorter than the " + std::to_string(kHeaderSize) + "-byte header";
     if (std::memcmp(header, "KVRF", 4) != 0) return "not a pack: it does not begin with \"KVRF\"";
     const uint32_t sizeCheck = readU32(header + 16);
     if (static_cast<uint64_t>(length) > 0xFFFFFFFFu)
         return "not a pack: longer than a pack can be (4 GiB - 1 bytes)";
     if (sizeCheck != ~static_cast<uint32_t>(length))
-        return "not a pack: its size check is for " + std::to_string(~sizeCheck) + " bytes but the file has " +
-               std::to_string(length);
+        return "not a pack: its size check is for " + std::to_string(~sizeCheck) +
+               " bytes but the file has " + std::to_string(length);
     return "not a pack: its directory of " + std::to_string(readU32(header + 12)) +
            " entries cannot be held in memory";
 }
@@ -53,9 +54,10 @@ int openPack(const std::string& path, PackFile& pack, std::string& reason) {
         return kExitInvalid;
     }
     if (!pack.directory) {
-        reason = "not a pack: its directory (" + std::to_string(pack.header.entryCount) + " entries of " +
-                 std::to_string(kEntrySize) + " bytes at offset " + std::to_string(pack.header.directoryOffset) +
-                 ") runs past the end of the file (" + std::to_string(pack.fileSize) + " bytes)";
+        reason = "not a pack: its directory (" + std::to_string(pack.header.entryCount) +
+                 " entries of " + std::to_string(kEntrySize) + " bytes at offset " +
+                 std::to_string(pack.header.directoryOffset) + ") runs past the end of the file (" +
+                 std::to_string(pack.fileSize) + " bytes)";
         pack.close();
         return kExitInvalid;
     }

@@ -57,8 +57,8 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-std::string jsonNumber(float value) {
-    if (!std::isfinite(value)) return "null";
+std::string decimal(float value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
     char buffer[32];
     for (int precision = 6; precision <= 9; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
@@ -66,5 +66,7 @@ std::string jsonNumber(float value) {
     }
     return buffer;
 }
+
+std::string jsonNumber(float value) { return std::isfinite(value) ? decimal(value) : "null"; }
 
 }  // namespace es

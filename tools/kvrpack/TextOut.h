@@ -15,7 +15,9 @@ std::string quoted(const std::string& text);
 // `text` as a JSON string: quotes, backslashes and control characters escaped, and bytes from 128
 // up taken as Latin-1 (\u00NN), so the result is valid JSON whatever the bytes.
 std::string jsonString(const std::string& text);
-// A float as JSON: the shortest decimal that reads back to the same value; null when not finite.
+// The shortest decimal that reads back as the same float ("inf" or "nan" when not finite).
+std::string decimal(float value);
+// A float as JSON: its decimal, or null when not finite.
 std::string jsonNumber(float value);
 
 }  // namespace es

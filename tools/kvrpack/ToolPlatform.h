@@ -33,7 +33,9 @@ struct ToolPlatform final : Platform {
         return system.decodePicture(bytes, count, out);
     }
     void releasePicture(DecodedPicture& picture) override { system.releasePicture(picture); }
-    bool queryCounter(int64_t& count, int64_t& frequency) override { return system.queryCounter(count, frequency); }
+    bool queryCounter(int64_t& count, int64_t& frequency) override {
+        return system.queryCounter(count, frequency);
+    }
     uint32_t milliseconds() override { return system.milliseconds(); }
 
     // The first message since the last clear, or "" when there was none.

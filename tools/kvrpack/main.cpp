@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         int (*run)(const std::vector<std::string>&, ToolPlatform&);
     };
     const Command commands[] = {
-        {"create", createPack}, {"list", listPack}, {"info", infoPack}, {"extract", extractPack}, {"check", checkPack},
+        {"create", createPack},   {"list", listPack},   {"info", infoPack},
+        {"extract", extractPack}, {"check", checkPack},
     };
     for (const Command& c : commands) {
         if (command == c.name) {

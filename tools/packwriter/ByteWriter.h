@@ -18,7 +18,8 @@ struct ByteWriter {
         out.push_back(static_cast<unsigned char>(v >> 8));
     }
     void u32(uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
     }
     void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }

@@ -38,7 +38,8 @@ bool writeFileBytes(const std::string& path, const std::vector<unsigned char>& b
     const std::string partial = path + ".partial";
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     std::error_code error;
     if (file) std::filesystem::rename(partial, path, error);

@@ -11,16 +11,19 @@ namespace {
 constexpr char kIdentifier[10] = {'M', 'S', '3', 'D', '0', '0', '0', '0', '0', '0'};
 constexpr int32_t kVersion = 4;
 
-// Every section with a non-zero count must have its array, down to groups' indices and joints' keys.
+// Every section with a non-zero count must have its array, down to groups' indices and joints'
+// keys.
 bool complete(const Ms3dModel& m) {
-    if ((m.numVertices && !m.vertices) || (m.numTriangles && !m.triangles) || (m.numGroups && !m.groups) ||
-        (m.numMaterials && !m.materials) || (m.numJoints && !m.joints))
+    if ((m.numVertices && !m.vertices) || (m.numTriangles && !m.triangles) ||
+        (m.numGroups && !m.groups) || (m.numMaterials && !m.materials) ||
+        (m.numJoints && !m.joints))
         return false;
     for (uint16_t i = 0; i < m.numGroups; ++i)
         if (m.groups[i].numTriangles && !m.groups[i].triangleIndices) return false;
     for (uint16_t i = 0; i < m.numJoints; ++i) {
         const Ms3dJoint& j = m.joints[i];
-        if ((j.numKeyFramesRot && !j.keyFramesRot) || (j.numKeyFramesTrans && !j.keyFramesTrans)) return false;
+        if ((j.numKeyFramesRot && !j.keyFramesRot) || (j.numKeyFramesTrans && !j.keyFramesTrans))
+            return false;
     }
     return true;
 }

@@ -23,7 +23,8 @@ void PackWriter::add(uint32_t type, uint32_t alphaMode, std::vector<unsigned cha
 
 bool PackWriter::write(std::vector<unsigned char>& out) const {
     out.clear();
-    // Lay out the sizes first, in 64 bits, so an oversized pack is refused before anything is built.
+    // Lay out the sizes first, in 64 bits, so an oversized pack is refused before anything is
+    // built.
     uint64_t total = kHeaderSize + static_cast<uint64_t>(kEntrySize) * entries.size();
     for (const PackWriterEntry& entry : entries) total += entry.bytes.size();
     if (total > kMaxPackSize) return false;

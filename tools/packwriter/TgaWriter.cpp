@@ -20,7 +20,8 @@ void putPixel(ByteWriter& w, const unsigned char* p, size_t bytesPerPixel) {
     if (bytesPerPixel == 4) w.u8(p[3]);
 }
 
-void encodeRunLength(ByteWriter& w, const unsigned char* pixels, size_t count, size_t bytesPerPixel) {
+void encodeRunLength(ByteWriter& w, const unsigned char* pixels, size_t count,
+                     size_t bytesPerPixel) {
     auto at = [&](size_t i) { return pixels + i * bytesPerPixel; };
     auto same = [&](size_t a, size_t b) { return std::memcmp(at(a), at(b), bytesPerPixel) == 0; };
     size_t i = 0;
@@ -72,10 +73,11 @@ bool writeTga(const unsigned char* pixels, uint32_t width, uint32_t height, uint
     return true;
 }
 
-bool writeTgaFile(const std::string& path, const unsigned char* pixels, uint32_t width, uint32_t height,
-                  uint32_t bitsPerPixel, TgaEncoding encoding) {
+bool writeTgaFile(const std::string& path, const unsigned char* pixels, uint32_t width,
+                  uint32_t height, uint32_t bitsPerPixel, TgaEncoding encoding) {
     std::vector<unsigned char> bytes;
-    return writeTga(pixels, width, height, bitsPerPixel, encoding, bytes) && writeFileBytes(path, bytes);
+    return writeTga(pixels, width, height, bitsPerPixel, encoding, bytes) &&
+           writeFileBytes(path, bytes);
 }
 
 }  // namespace es

@@ -20,7 +20,7 @@ enum class TgaEncoding { Uncompressed, RunLength };
 // nor 32, or pixels is null.
 bool writeTga(const unsigned char* pixels, uint32_t width, uint32_t height, uint32_t bitsPerPixel,
               TgaEncoding encoding, std::vector<unsigned char>& out);
-bool writeTgaFile(const std::string& path, const unsigned char* pixels, uint32_t width, uint32_t height,
-                  uint32_t bitsPerPixel, TgaEncoding encoding);
+bool writeTgaFile(const std::string& path, const unsigned char* pixels, uint32_t width,
+                  uint32_t height, uint32_t bitsPerPixel, TgaEncoding encoding);
 
 }  // namespace es
