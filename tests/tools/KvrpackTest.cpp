@@ -177,6 +177,32 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     EXPECT_EQ("ok\n", check.out);
 }
 
+// Names are whatever bytes the file holds: JSON stays valid and the text form stays on its line.
+TEST_F(Kvrpack, InfoEscapesNamesOfAnyBytes) {
+    Ms3dModel model;
+    buildSampleModel(model);
+    const char odd[] = "a\"b\\c\nd\xE9";
+    std::memcpy(model.groups[0].name, odd, sizeof odd);
+    std::memset(model.joints[2].name, 'J', sizeof model.joints[2].name);  // no terminator at all
+    ASSERT_TRUE(writeMs3dFile(path("odd.ms3d"), model));
+    ASSERT_EQ(0, kvrpack({"create", path("odd.kvr"), path("odd.ms3d")}).status);
+
+    const ToolRun json = kvrpack({"info", path("odd.kvr"), "--json"});
+    ASSERT_EQ(0, json.status) << json.err;
+    Json::Value root;
+    std::string errors;
+    std::istringstream text(json.out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &root, &errors)) << errors;
+    // Bytes from 128 up read as Latin-1.
+    EXPECT_EQ("a\"b\\c\nd\xC3\xA9", root["model"]["groupList"][0]["name"].asString());
+    EXPECT_EQ(std::string(32, 'J'), root["model"]["jointList"][2]["name"].asString());
+
+    const ToolRun plain = kvrpack({"info", path("odd.kvr")});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    EXPECT_NE(std::string::npos, plain.out.find("group 0 \"a\\\"b\\\\c\\x0Ad\\xE9\": material 0"))
+        << plain.out;
+}
+
 // Each damage to a good pack, and the line check prints: the saver's own message where it shows
 // one, else "(no message) " and the fault.
 TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
