@@ -1,0 +1,96 @@
+#include "assetgen/Bitmaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assetgen/MeshBuilder.h"
+#include "assetgen/Noise.h"
+#include "assetgen/PackViewer.h"
+#include "assetgen/StrokeFont.h"
+
+namespace es {
+
+namespace {
+
+float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+}  // namespace
+
+Image makeSmokeSprite() {
+    Image img(64, 16, 3);
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        uint32_t seed = 1201u + static_cast<uint32_t>(frame) * 17u;
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                float dx = (x + 0.5f - 8.0f) / 8.0f, dy = (y + 0.5f - 8.0f) / 8.0f;
+                float r = std::sqrt(dx * dx + dy * dy);
+                // A lumpy puff: the radius wobbles with the angle, the inside with noise.
+                float angle = std::atan2(dy, dx);
+                float edge = 0.82f + 0.12f * std::sin(angle * 3.0f + frame * 1.7f) + 0.06f * std::sin(angle * 5.0f + frame);
+                float falloff = clamp01(1.0f - r / edge);
+                float lumps = fractalNoise(x / 4.0f + frame * 4.0f, y / 4.0f, 0, 0, 3, seed);
+                float v = std::pow(falloff, 1.3f) * (0.7f + 0.45f * lumps);
+                img.set(frame * 16 + x, y, Colour{v * 0.86f, v * 0.86f, v * 0.86f});
+            }
+        }
+    }
+    return img;
+}
+
+bool makeTitlePicture(const std::string& dataDir, Image& out) {
+    PackViewer viewer;
+    if (!viewer.open(dataDir, 270, 300)) return false;
+    // Looking up a street towards the towers, a dragon banking overhead.
+    viewer.begin(vec3(175.0f, 40.0f, 330.0f), vec3(110.0f, 120.0f, 120.0f), false);
+    viewer.drawCity();
+    viewer.drawDragon(vec3(168.0f, 63.0f, 291.0f), 235.0f, 0, 1, 58);
+    out = viewer.snapshot();
+    viewer.release();
+    // A dark band behind the name so that it reads on any sky.
+    for (int32_t y = 0; y < 64; ++y) {
+        float shade = 0.65f * (1.0f - static_cast<float>(y) / 64.0f);
+        for (int32_t x = 0; x < out.width; ++x) out.blend(x, y, Colour{0.02f, 0.03f, 0.02f}, shade);
+    }
+    const char* name = "Emberspire";
+    float size = 30.0f;
+    float x = (static_cast<float>(out.width) - textWidth(name, size)) * 0.5f;
+    drawText(out, name, x + 1.5f, 42.5f, size, 5.5f, Colour{0.0f, 0.0f, 0.0f});
+    drawText(out, name, x, 41.0f, size, 4.0f, Colour{1.0f, 0.55f, 0.12f});
+    drawText(out, name, x, 41.0f, size, 1.6f, Colour{1.0f, 0.85f, 0.45f});
+    return true;
+}
+
+std::vector<Image> makeIconImages() {
+    std::vector<Image> images;
+    for (int32_t size : {16, 32}) {
+        Image img(size, size, 4);
+        const int kSamples = 4;
+        for (int32_t y = 0; y < size; ++y) {
+            for (int32_t x = 0; x < size; ++x) {
+                // An ember: a flame over a dark spire, anti-aliased by supersampling.
+                float flame = 0.0f, spire = 0.0f, heat = 0.0f;
+                for (int sy = 0; sy < kSamples; ++sy) {
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        float u = (x + (sx + 0.5f) / kSamples) / size * 2.0f - 1.0f;
+                        float v = (y + (sy + 0.5f) / kSamples) / size * 2.0f - 1.0f;  // down
+                        float width = 0.62f * std::sqrt(clamp01((v + 0.95f) / 1.7f)) * clamp01((0.8f - v) / 0.35f);
+                        if (std::fabs(u + 0.08f * std::sin(v * 4.0f)) < width) {
+                            flame += 1.0f;
+                            heat += clamp01(1.0f - std::fabs(u) / std::max(0.01f, width)) * clamp01((v + 1.0f) / 1.6f);
+                        }
+                        if (v > 0.35f && std::fabs(u) < 0.12f + (v - 0.35f) * 0.5f) spire += 1.0f;
+                    }
+                }
+                float n = static_cast<float>(kSamples * kSamples);
+                Colour c = mix(Colour{0.75f, 0.12f, 0.02f}, Colour{1.0f, 0.85f, 0.3f}, flame > 0.0f ? heat / flame : 0.0f);
+                float coverage = std::max(flame, spire) / n;
+                if (spire > 0.0f) c = mix(c, Colour{0.12f, 0.1f, 0.12f}, spire / n);
+                img.set(x, y, c, coverage);
+            }
+        }
+        images.push_back(img);
+    }
+    return images;
+}
+
+}  // namespace es

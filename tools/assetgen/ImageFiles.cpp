@@ -1,0 +1,133 @@
+#include "assetgen/ImageFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "packwriter/ByteWriter.h"
+
+namespace es {
+
+bool encodeJpeg(const Image& image, int quality, std::vector<uint8_t>& out) {
+    out.clear();
+    if (image.channels != 3 || image.width <= 0 || image.height <= 0) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.density_unit = 1;
+    cinfo.X_density = 96;
+    cinfo.Y_density = 96;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.at(0, static_cast<int32_t>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return true;
+}
+
+namespace {
+
+// BITMAPINFOHEADER of a DIB; an icon entry gives twice the height (colour rows, then the mask).
+void dibHeader(ByteWriter& w, int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t imageSize) {
+    w.u32(40);
+    w.i32(width);
+    w.i32(height);
+    w.u16(1);
+    w.u16(bitsPerPixel);
+    w.u32(0);  // no compression
+    w.u32(imageSize);
+    w.i32(3780);  // 96 dpi in pixels per metre
+    w.i32(3780);
+    w.u32(0);
+    w.u32(0);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeBmp(const Image& image) {
+    std::vector<uint8_t> out;
+    ByteWriter w{out};
+    uint32_t stride = (static_cast<uint32_t>(image.width) * 3 + 3) & ~3u;
+    uint32_t imageSize = stride * static_cast<uint32_t>(image.height);
+    w.u8('B');
+    w.u8('M');
+    w.u32(14 + 40 + imageSize);
+    w.u32(0);
+    w.u32(14 + 40);
+    dibHeader(w, image.width, image.height, 24, imageSize);
+    for (int32_t y = image.height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.at(x, y);
+            w.u8(p[2]);
+            w.u8(p[1]);
+            w.u8(p[0]);
+        }
+        w.zeros(stride - static_cast<uint32_t>(image.width) * 3);
+    }
+    return out;
+}
+
+std::vector<uint8_t> encodeIco(const std::vector<Image>& images) {
+    std::vector<std::vector<uint8_t>> entries;
+    for (const Image& image : images) {
+        std::vector<uint8_t> dib;
+        ByteWriter w{dib};
+        uint32_t maskStride = ((static_cast<uint32_t>(image.width) + 31) / 32) * 4;
+        uint32_t imageSize = static_cast<uint32_t>(image.width * image.height * 4) + maskStride * image.height;
+        dibHeader(w, image.width, image.height * 2, 32, imageSize);
+        for (int32_t y = image.height - 1; y >= 0; --y) {
+            for (int32_t x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.at(x, y);
+                w.u8(p[2]);
+                w.u8(p[1]);
+                w.u8(p[0]);
+                w.u8(image.channels == 4 ? p[3] : 255);
+            }
+        }
+        for (int32_t y = image.height - 1; y >= 0; --y) {
+            std::vector<uint8_t> row(maskStride, 0);
+            for (int32_t x = 0; x < image.width; ++x) {
+                bool transparent = image.channels == 4 && image.at(x, y)[3] < 128;
+                if (transparent) row[static_cast<size_t>(x) / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+            w.bytes(row.data(), row.size());
+        }
+        entries.push_back(std::move(dib));
+    }
+    std::vector<uint8_t> out;
+    ByteWriter w{out};
+    w.u16(0);
+    w.u16(1);  // icon
+    w.u16(static_cast<uint16_t>(images.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        w.u8(static_cast<uint8_t>(images[i].width >= 256 ? 0 : images[i].width));
+        w.u8(static_cast<uint8_t>(images[i].height >= 256 ? 0 : images[i].height));
+        w.u8(0);   // no palette
+        w.u8(0);
+        w.u16(1);  // planes
+        w.u16(32);
+        w.u32(static_cast<uint32_t>(entries[i].size()));
+        w.u32(offset);
+        offset += static_cast<uint32_t>(entries[i].size());
+    }
+    for (const std::vector<uint8_t>& e : entries) w.bytes(e.data(), e.size());
+    return out;
+}
+
+}  // namespace es

@@ -1,0 +1,85 @@
+// assetgen: makes the shipped data from nothing but this code.
+//   assetgen DATA_DIR RESOURCE_DIR   writes the packs and help page, and the resource pictures
+//   assetgen --preview DATA_DIR OUT  renders the packs in DATA_DIR from several views into OUT
+//                                    (one PPM per view, named after the view)
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assetgen/DragonRig.h"
+#include "assetgen/Image.h"
+#include "assetgen/MeshBuilder.h"
+#include "assetgen/PackViewer.h"
+#include "assetgen/Packs.h"
+
+namespace {
+
+bool writePpm(const std::string& path, const es::Image& image) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", image.width, image.height);
+    bool ok = std::fwrite(image.pixels.data(), 1, image.pixels.size(), file) == image.pixels.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+int preview(const std::string& dataDir, const std::string& outDir) {
+    using es::vec3;
+    es::PackViewer viewer;
+    if (!viewer.open(dataDir, 320, 240)) return 1;
+    bool ok = true;
+    auto shot = [&](const std::string& name) { ok = writePpm(outDir + "/" + name + ".ppm", viewer.snapshot()) && ok; };
+    // The played clips at their start, a third and two thirds in, from the side and from above.
+    const int32_t clips[4] = {1, 3, 5, 8};
+    const es::Vec3 at = vec3(0, 100, 0);
+    for (int32_t clip : clips) {
+        const es::DragonClipRange& range = es::kDragonClipRanges[clip];
+        for (int32_t k = 0; k < 3; ++k) {
+            int32_t frame = range.firstFrame + (range.lastFrame - range.firstFrame) * k / 3;
+            std::string name = "clip" + std::to_string(clip) + "_f" + std::to_string(frame);
+            viewer.begin(vec3(-19, 101, 2), at, true);
+            viewer.drawDragon(at, 0.0f, clip, clip, frame);
+            shot(name + "_side");
+            viewer.begin(vec3(0, 122, -0.5f), at, true);
+            viewer.drawDragon(at, 0.0f, clip, clip, frame);
+            shot(name + "_top");
+            viewer.begin(vec3(-12, 104, 14), at, true);
+            viewer.drawDragon(at, 0.0f, clip, clip, frame);
+            shot(name + "_front");
+        }
+    }
+    for (int32_t skin = 0; skin < viewer.dragonTextureCount; ++skin) {
+        viewer.begin(vec3(10, 108, -12), at, true);
+        viewer.drawDragon(at, 0.0f, skin, 3, 190);
+        shot("skin" + std::to_string(skin));
+    }
+    viewer.begin(vec3(0, 650, 420), vec3(0, 0, 0), false);
+    viewer.drawCity();
+    shot("city_above");
+    viewer.begin(vec3(40, 6, -330), vec3(40, 30, 0), false);
+    viewer.drawCity();
+    viewer.drawDragon(vec3(40, 45, -250), 180.0f, 1, 1, 60);
+    shot("city_street");
+    viewer.begin(vec3(-250, 60, -250), vec3(120, 60, 130), true);
+    viewer.drawCity();
+    shot("city_fog");
+    viewer.begin(vec3(0, 30, 0), vec3(300, 350, 200), false);
+    viewer.drawCity();
+    shot("sky");
+    viewer.begin(vec3(160, 45, 20), vec3(160, 0, 0), false);
+    viewer.drawCity();
+    shot("river");
+    viewer.release();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--preview") == 0) return preview(argv[2], argv[3]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen DATA_DIR RESOURCE_DIR\n       assetgen --preview DATA_DIR OUT_DIR\n");
+        return 2;
+    }
+    return es::generateAll(argv[1], argv[2]) ? 0 : 1;
+}
