@@ -1,0 +1,242 @@
+// The program in each of its X11 modes on a private Xvfb: it starts, draws the show, follows its
+// window, ends on the input of its mode only, and tears down cleanly on a signal.
+// GoogleTest ahead of Xlib, whose None macro would break it.
+#include <gtest/gtest.h>
+
+#include "desktop/DesktopHarness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace es {
+namespace desktop {
+namespace {
+
+constexpr const char* kHostName = "^Emberspire$";
+constexpr const char* kGlName = "^Emberspire OpenGL$";
+
+std::string hex(Window window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
+    return text;
+}
+
+struct ShellFixture : ::testing::Test {
+    Xvfb server;
+    TempFolder config;
+
+    void SetUp() override {
+        std::string missing;
+        if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+        ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
+        ASSERT_TRUE(server.start()) << "Xvfb did not start";
+    }
+
+    bool launch(Child& child, std::vector<std::string> args, std::vector<std::string> environment = {}) {
+        args.insert(args.begin(), programPath());
+        args.push_back("--data");
+        args.push_back(dataFolder());
+        environment.push_back("XDG_CONFIG_HOME=" + config.path);
+        return child.start(args, server.display, environment);
+    }
+
+    // Two shots a second apart: the show is drawn (not one flat colour) and it moves.
+    void expectShowDrawn(Window window, const std::string& name, Image& first) {
+        sleepSeconds(1.5);
+        ASSERT_TRUE(screenshot(server, window, name + "-1", first));
+        sleepSeconds(1.0);
+        Image second;
+        ASSERT_TRUE(screenshot(server, window, name + "-2", second));
+        EXPECT_GT(first.distinctColours(), 50) << name << " looks flat";
+        EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
+    }
+
+    // A plain window of the test's own, as XScreenSaver or xsecurelock would give the program.
+    Window makeWindow(int width, int height) {
+        Display* display = server.connection;
+        XSetWindowAttributes attributes = {};
+        attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+        attributes.override_redirect = True;
+        const Window window = XCreateWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0,
+                                            CopyFromParent, InputOutput, CopyFromParent,
+                                            CWBackPixel | CWOverrideRedirect, &attributes);
+        XStoreName(display, window, "test host");
+        XMapWindow(display, window);
+        XSync(display, False);
+        return window;
+    }
+
+    void xdotool(const std::string& arguments) {
+        int status = 0;
+        run("xdotool " + arguments + " 2>&1", &status);
+        ASSERT_EQ(status, 0) << "xdotool " << arguments;
+    }
+    std::string env() const { return "DISPLAY=" + server.display + " "; }
+};
+
+TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window", "--geometry", "320x240", "--background", "fog", "--dragons", "3"}));
+    const Window host = findWindow(server, kHostName);
+    ASSERT_NE(host, 0u) << child.errors();
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u);
+    Image shot;
+    expectShowDrawn(gl, "window-fog", shot);
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 240);
+    // The fog and the clear colour are the same grey: far away, everything fades into it.
+    EXPECT_GT(shot.shareNear(25, 25, 25, 3), 0.05);
+    EXPECT_TRUE(child.running());
+
+    xdotool(env() + "windowfocus --sync " + hex(host) + " key Escape");
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
+TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--geometry", "320x240", "--background", "sky", "--trails", "--verbose"}));
+    const Window host = findWindow(server, kHostName);
+    ASSERT_NE(host, 0u) << child.errors();
+    const Window gl = findWindow(server, kGlName);
+    Image shot;
+    expectShowDrawn(gl, "window-sky", shot);
+    EXPECT_LT(shot.shareNear(25, 25, 25, 3), 0.5) << "the sky dome should hide the clear colour";
+
+    XResizeWindow(server.connection, host, 400, 300);
+    XSync(server.connection, False);
+    EXPECT_TRUE(waitForChildSize(server.connection, host, 400, 300, 5.0));
+    Image resized;
+    sleepSeconds(0.5);
+    ASSERT_TRUE(screenshot(server, gl, "window-resized", resized));
+    EXPECT_EQ(resized.width, 400);
+    EXPECT_GT(resized.distinctColours(), 50);
+
+    xdotool(env() + "windowfocus --sync " + hex(host) + " key q");
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
+TEST_F(ShellFixture, WindowModeEndsOnTheWindowManagersClose) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window", "--geometry", "200x150"}));
+    const Window host = findWindow(server, kHostName);
+    ASSERT_NE(host, 0u) << child.errors();
+    sleepSeconds(0.5);
+    Display* display = server.connection;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = host;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, host, False, NoEventMask, &event);
+    XSync(display, False);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
+TEST_F(ShellFixture, WindowIdDrawsInsideFollowsItsSizeIgnoresInputAndEndsOnSigterm) {
+    const Window host = makeWindow(300, 200);
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window-id", hex(host), "--verbose", "--fps"}));
+    ASSERT_TRUE(waitForChildSize(server.connection, host, 300, 200, 20.0)) << child.errors();
+    const Window gl = children(server.connection, host).front();
+    Image shot;
+    expectShowDrawn(gl, "window-id", shot);
+
+    XResizeWindow(server.connection, host, 240, 160);
+    XSync(server.connection, False);
+    EXPECT_TRUE(waitForChildSize(server.connection, host, 240, 160, 5.0));
+    sleepSeconds(0.5);
+    Image resized;
+    ASSERT_TRUE(screenshot(server, gl, "window-id-resized", resized));
+    EXPECT_EQ(resized.width, 240);
+    EXPECT_EQ(resized.height, 160);
+
+    // Input never ends an embedded show.
+    xdotool(env() + "mousemove --window " + hex(host) + " 20 20 mousemove --window " + hex(host) +
+            " 200 120 click 1 key a");
+    sleepSeconds(0.5);
+    EXPECT_TRUE(child.running());
+
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    const std::string log = child.errors();
+    const char* steps[] = {"scene shut down", "context released", "context deleted", "OpenGL window destroyed",
+                           "display closed"};
+    size_t at = 0;
+    for (const char* step : steps) {
+        const size_t found = log.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step << " missing or out of order in:\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_TRUE(children(server.connection, host).empty());
+}
+
+TEST_F(ShellFixture, RootFollowsXScreenSaverWindowAndEndsOnSigint) {
+    const Window host = makeWindow(256, 192);
+    Child child;
+    ASSERT_TRUE(launch(child, {"-root", "-delay", "20000"}, {"XSCREENSAVER_WINDOW=" + hex(host)}));
+    ASSERT_TRUE(waitForChildSize(server.connection, host, 256, 192, 20.0)) << child.errors();
+    Image shot;
+    expectShowDrawn(children(server.connection, host).front(), "xscreensaver-window", shot);
+    child.signal(SIGINT);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    EXPECT_TRUE(children(server.connection, host).empty());
+}
+
+TEST_F(ShellFixture, FullScreenIgnoresJitterAndEndsOnMotion) {
+    xdotool(env() + "mousemove 500 400");
+    Child child;
+    ASSERT_TRUE(launch(child, {"--fullscreen"}));
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u) << child.errors();
+    Image shot;
+    expectShowDrawn(gl, "fullscreen", shot);
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+
+    xdotool(env() + "mousemove 501 400");
+    sleepSeconds(1.0);
+    EXPECT_TRUE(child.running()) << "a 1-pixel jitter ended the show";
+    xdotool(env() + "mousemove 540 440");
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
+TEST_F(ShellFixture, FullScreenEndsOnAKeyAndOnAButton) {
+    for (const char* input : {"key space", "click 1"}) {
+        SCOPED_TRACE(input);
+        Child child;
+        ASSERT_TRUE(launch(child, {"--fullscreen", "--dragons", "1"}));
+        ASSERT_NE(findWindow(server, kGlName), 0u) << child.errors();
+        sleepSeconds(1.0);
+        EXPECT_TRUE(child.running());
+        xdotool(env() + input);
+        EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+        // The window is gone before the next run looks for one.
+        sleepSeconds(0.3);
+    }
+}
+
+TEST_F(ShellFixture, AMissingDataFolderEndsWithTheReason) {
+    Child child;
+    ASSERT_TRUE(child.start({programPath(), "--window", "--data", config.path + "/nothing-here"}, server.display,
+                            {"XDG_CONFIG_HOME=" + config.path}));
+    EXPECT_EQ(child.wait(20.0), 1);
+    EXPECT_NE(child.errors().find("could not be loaded"), std::string::npos) << child.errors();
+}
+
+TEST_F(ShellFixture, ABadWindowIdIsRefused) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window-id", "0x7ffffff0"}));
+    EXPECT_EQ(child.wait(20.0), 1);
+    EXPECT_NE(child.errors().find("is not a window"), std::string::npos) << child.errors();
+}
+
+}  // namespace
+}  // namespace desktop
+}  // namespace es
