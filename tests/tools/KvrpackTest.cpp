@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -20,22 +18,11 @@
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
 #include "tools/SampleModel.h"
+#include "tools/KvrpackRun.h"
 #include "tools/TempFolder.h"
 
 namespace es {
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string fileText(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    readFileBytes(path, bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<unsigned char> fileBytes(const std::string& path) {
     std::vector<unsigned char> bytes;
@@ -51,18 +38,7 @@ class Kvrpack : public testing::Test {
 protected:
     TempFolder folder;
 
-    // Runs kvrpack with `args` (each quoted for the shell), capturing both streams and the status.
-    ToolRun kvrpack(const std::vector<std::string>& args) {
-        std::string command = "'" KVRPACK_PATH "'";
-        for (const std::string& arg : args) command += " '" + arg + "'";
-        const std::string out = folder.file("stdout"), err = folder.file("stderr");
-        const int raw = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
-        ToolRun run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        run.out = fileText(out);
-        run.err = fileText(err);
-        return run;
-    }
+    ToolRun kvrpack(const std::vector<std::string>& args) { return runKvrpack(folder, args); }
 
     void convert(const std::string& args) {
         ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str()))
