@@ -36,9 +36,11 @@ void readFloats(const unsigned char* p, float* out, int n) {
     }
 }
 
+// Every field is filled from the file; only the owned pointers start null, so that a release
+// after a cut-short read frees exactly what was allocated.
 template <typename T>
 T* allocate(uint16_t count) {
-    return new (std::nothrow) T[count]();
+    return new (std::nothrow) T[count];
 }
 
 bool readKeyframes(std::istream& stream, uint16_t count, Ms3dKeyframe*& keys) {

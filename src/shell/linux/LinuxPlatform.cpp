@@ -18,11 +18,11 @@ namespace es {
 namespace {
 
 // Picture buffers: blue, green, red, unused, the first row the picture's bottom row.
+bool acceptedSize(uint32_t width, uint32_t height, uint32_t maxSide) {
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+}
+
 unsigned char* allocatePicture(uint32_t width, uint32_t height) {
-    if (width == 0 || height == 0 || width > LinuxPlatform::kMaxPictureSide ||
-        height > LinuxPlatform::kMaxPictureSide) {
-        return nullptr;
-    }
     return new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
 }
 
@@ -43,7 +43,7 @@ void jpegMessage(j_common_ptr cinfo, int level) {
     }
 }
 
-bool decodeJpeg(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
+bool decodeJpeg(const unsigned char* bytes, uint32_t count, uint32_t maxSide, DecodedPicture& out) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
     cinfo.err = jpeg_std_error(&errors.manager);
@@ -58,6 +58,11 @@ bool decodeJpeg(const unsigned char* bytes, uint32_t count, DecodedPicture& out)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes, count);
     jpeg_read_header(&cinfo, TRUE);
+    // Refused before the decoder sets up buffers of the claimed size.
+    if (!acceptedSize(cinfo.image_width, cinfo.image_height, maxSide)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
     const uint32_t width = cinfo.output_width;
@@ -98,7 +103,7 @@ void pngRead(png_structp png, png_bytep data, png_size_t length) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-bool decodePng(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
+bool decodePng(const unsigned char* bytes, uint32_t count, uint32_t maxSide, DecodedPicture& out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
     if (!png) {
         return false;
@@ -117,7 +122,7 @@ bool decodePng(const unsigned char* bytes, uint32_t count, DecodedPicture& out) 
         png_error(png, "no memory");
     }
     png_set_read_fn(png, &source, pngRead);
-    png_set_user_limits(png, LinuxPlatform::kMaxPictureSide, LinuxPlatform::kMaxPictureSide);
+    png_set_user_limits(png, maxSide, maxSide);
     png_read_info(png, info);
     // Every colour type to 8-bit blue, green, red, alpha.
     png_set_expand(png);
@@ -198,10 +203,10 @@ bool LinuxPlatform::decodePicture(const unsigned char* bytes, uint32_t count, De
         return false;
     }
     if (count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-        return decodeJpeg(bytes, count, out);
+        return decodeJpeg(bytes, count, maxPictureSide, out);
     }
     if (count >= 8 && png_sig_cmp(bytes, 0, 8) == 0) {
-        return decodePng(bytes, count, out);
+        return decodePng(bytes, count, maxPictureSide, out);
     }
     return false;
 }

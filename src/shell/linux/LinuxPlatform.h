@@ -16,15 +16,16 @@ struct LinuxPlatform : Platform {
     bool loadBitmap(int id, BitmapImage& out) override;
     void releaseBitmap(BitmapImage& image) override;
     // JPEG or PNG by their signatures, delivered upright as blue, green, red, unused with the
-    // bottom row first. Pictures wider or taller than kMaxPictureSide are refused.
+    // bottom row first. Pictures wider or taller than maxPictureSide are refused before anything
+    // of their size is allocated.
     bool decodePicture(const unsigned char* bytes, uint32_t count, DecodedPicture& out) override;
     void releasePicture(DecodedPicture& picture) override;
     // Nanoseconds of CLOCK_MONOTONIC.
     bool queryCounter(int64_t& count, int64_t& frequency) override;
     uint32_t milliseconds() override;
 
-    // The largest texture side any OpenGL implementation we run on accepts.
-    static constexpr int32_t kMaxPictureSide = 16384;
+    // The largest texture side Mesa accepts; far beyond any texture a pack needs.
+    uint32_t maxPictureSide = 16384;
 };
 
 }  // namespace es
