@@ -34,6 +34,9 @@ bool onPath(const std::string& name) {
     return false;
 }
 
+// Queries on windows that may vanish at any moment must not end the test program.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -107,6 +110,7 @@ bool Xvfb::start(int width, int height) {
     }
     display = ":" + std::to_string(std::atoi(buffer));
     connection = XOpenDisplay(display.c_str());
+    XSetErrorHandler(ignoreErrors);
     return connection != nullptr;
 }
 
@@ -210,13 +214,9 @@ Window findIn(Display* display, Window window, const std::regex& pattern) {
     return 0;
 }
 
-// Queries on windows that may vanish at any moment must not end the test program.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 std::vector<Window> children(Display* display, Window window) {
-    XSetErrorHandler(ignoreErrors);
     Window root = 0;
     Window parent = 0;
     Window* list = nullptr;
@@ -241,7 +241,6 @@ Window findWindow(const Xvfb& server, const std::string& namePattern, double sec
 }
 
 bool geometry(Display* display, Window window, int& x, int& y, int& width, int& height) {
-    XSetErrorHandler(ignoreErrors);
     XWindowAttributes attributes = {};
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
     x = attributes.x;

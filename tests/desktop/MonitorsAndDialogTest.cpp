@@ -54,7 +54,8 @@ struct TwoMonitors : DesktopFixture {
         shell("xrandr --setmonitor left 1024/270x600/160+0+0 none");
         shell("xrandr --setmonitor '*right' 576/150x600/160+1024+0 none");
     }
-    void expectGlRect(const std::vector<std::string>& args, int x, int y, int width, int height) {
+    void expectGlRect(const std::string& name, const std::vector<std::string>& args, int x, int y, int width,
+                      int height) {
         ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
         Child child;
         std::vector<std::string> argv = {programPath(), "--fullscreen", "--data", dataFolder()};
@@ -73,7 +74,7 @@ struct TwoMonitors : DesktopFixture {
         EXPECT_EQ(gh, height);
         sleepSeconds(1.5);
         Image shot;
-        ASSERT_TRUE(screenshot(server, DefaultRootWindow(server.connection), "monitors" + args.front(), shot));
+        ASSERT_TRUE(screenshot(server, DefaultRootWindow(server.connection), "monitors-" + name, shot));
         shell("xdotool key Escape");
         EXPECT_EQ(child.wait(10.0), 0) << child.errors();
     }
@@ -89,14 +90,14 @@ TEST_F(TwoMonitors, XRandRReportsThePrimaryAndTheVirtualScreen) {
     EXPECT_EQ(layout.virtualScreen.height, 600);
 }
 
-TEST_F(TwoMonitors, PrimaryOnlyCoversThePrimaryMonitor) { expectGlRect({"--primary-only"}, 1024, 0, 576, 600); }
+TEST_F(TwoMonitors, PrimaryOnlyCoversThePrimaryMonitor) { expectGlRect("primary-only", {"--primary-only"}, 1024, 0, 576, 600); }
 
-TEST_F(TwoMonitors, AllMonitorsSpansTheVirtualScreen) { expectGlRect({"--all-monitors"}, 0, 0, 1600, 600); }
+TEST_F(TwoMonitors, AllMonitorsSpansTheVirtualScreen) { expectGlRect("all-monitors", {"--all-monitors"}, 0, 0, 1600, 600); }
 
 TEST_F(TwoMonitors, TheStoredFlagDecidesWithoutAnOption) {
     g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
     ASSERT_TRUE(g_file_set_contents(settingsFile().c_str(), "[Emberspire]\nPrimaryOnly=0\n", -1, nullptr));
-    expectGlRect({}, 1024, 0, 576, 600);
+    expectGlRect("stored-primary-only", {}, 1024, 0, 576, 600);
 }
 
 TEST_F(DesktopFixture, WithoutAPrimaryMonitorASingleScreen) {

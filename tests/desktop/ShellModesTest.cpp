@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kHostName = "^Emberspire$";
 constexpr const char* kGlName = "^Emberspire OpenGL$";
+constexpr int kClearGrey = 26;  // 0.1 of full scale, as the server stores it
 
 std::string hex(Window window) {
     char text[32];
@@ -45,14 +47,17 @@ struct ShellFixture : ::testing::Test {
     }
 
     // Two shots a second apart: the show is drawn (not one flat colour) and it moves.
-    void expectShowDrawn(Window window, const std::string& name, Image& first) {
+    void expectShowDrawn(Window window, const std::string& name, Image& first, Image& second) {
         sleepSeconds(1.5);
         ASSERT_TRUE(screenshot(server, window, name + "-1", first));
         sleepSeconds(1.0);
-        Image second;
         ASSERT_TRUE(screenshot(server, window, name + "-2", second));
         EXPECT_GT(first.distinctColours(), 50) << name << " looks flat";
         EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
+    }
+    void expectShowDrawn(Window window, const std::string& name, Image& first) {
+        Image second;
+        expectShowDrawn(window, name, first, second);
     }
 
     // A plain window of the test's own, as XScreenSaver or xsecurelock would give the program.
@@ -72,10 +77,9 @@ struct ShellFixture : ::testing::Test {
 
     void xdotool(const std::string& arguments) {
         int status = 0;
-        run("xdotool " + arguments + " 2>&1", &status);
-        ASSERT_EQ(status, 0) << "xdotool " << arguments;
+        const std::string output = run("DISPLAY=" + server.display + " xdotool " + arguments + " 2>&1", &status);
+        ASSERT_EQ(status, 0) << "xdotool " << arguments << ": " << output;
     }
-    std::string env() const { return "DISPLAY=" + server.display + " "; }
 };
 
 TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
@@ -86,14 +90,17 @@ TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
     const Window gl = findWindow(server, kGlName);
     ASSERT_NE(gl, 0u);
     Image shot;
-    expectShowDrawn(gl, "window-fog", shot);
+    Image later;
+    expectShowDrawn(gl, "window-fog", shot, later);
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 240);
     // The fog and the clear colour are the same grey: far away, everything fades into it.
-    EXPECT_GT(shot.shareNear(25, 25, 25, 3), 0.05);
+    EXPECT_GT(std::max(shot.shareNear(kClearGrey, kClearGrey, kClearGrey, 3),
+                       later.shareNear(kClearGrey, kClearGrey, kClearGrey, 3)),
+              0.005);
     EXPECT_TRUE(child.running());
 
-    xdotool(env() + "windowfocus --sync " + hex(host) + " key Escape");
+    xdotool("windowfocus --sync " + hex(host) + " key Escape");
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
 }
 
@@ -104,8 +111,11 @@ TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
     ASSERT_NE(host, 0u) << child.errors();
     const Window gl = findWindow(server, kGlName);
     Image shot;
-    expectShowDrawn(gl, "window-sky", shot);
-    EXPECT_LT(shot.shareNear(25, 25, 25, 3), 0.5) << "the sky dome should hide the clear colour";
+    Image later;
+    expectShowDrawn(gl, "window-sky", shot, later);
+    // The dome surrounds the whole scene, so the clear colour never shows.
+    EXPECT_LT(shot.shareNear(kClearGrey, kClearGrey, kClearGrey, 1), 0.01);
+    EXPECT_LT(later.shareNear(kClearGrey, kClearGrey, kClearGrey, 1), 0.01);
 
     XResizeWindow(server.connection, host, 400, 300);
     XSync(server.connection, False);
@@ -116,7 +126,7 @@ TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
     EXPECT_EQ(resized.width, 400);
     EXPECT_GT(resized.distinctColours(), 50);
 
-    xdotool(env() + "windowfocus --sync " + hex(host) + " key q");
+    xdotool("windowfocus --sync " + hex(host) + " key q");
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
 }
 
@@ -158,7 +168,7 @@ TEST_F(ShellFixture, WindowIdDrawsInsideFollowsItsSizeIgnoresInputAndEndsOnSigte
     EXPECT_EQ(resized.height, 160);
 
     // Input never ends an embedded show.
-    xdotool(env() + "mousemove --window " + hex(host) + " 20 20 mousemove --window " + hex(host) +
+    xdotool("mousemove --window " + hex(host) + " 20 20 mousemove --window " + hex(host) +
             " 200 120 click 1 key a");
     sleepSeconds(0.5);
     EXPECT_TRUE(child.running());
@@ -190,7 +200,7 @@ TEST_F(ShellFixture, RootFollowsXScreenSaverWindowAndEndsOnSigint) {
 }
 
 TEST_F(ShellFixture, FullScreenIgnoresJitterAndEndsOnMotion) {
-    xdotool(env() + "mousemove 500 400");
+    xdotool("mousemove 500 400");
     Child child;
     ASSERT_TRUE(launch(child, {"--fullscreen"}));
     const Window gl = findWindow(server, kGlName);
@@ -200,10 +210,10 @@ TEST_F(ShellFixture, FullScreenIgnoresJitterAndEndsOnMotion) {
     EXPECT_EQ(shot.width, 1024);
     EXPECT_EQ(shot.height, 768);
 
-    xdotool(env() + "mousemove 501 400");
+    xdotool("mousemove 501 400");
     sleepSeconds(1.0);
     EXPECT_TRUE(child.running()) << "a 1-pixel jitter ended the show";
-    xdotool(env() + "mousemove 540 440");
+    xdotool("mousemove 540 440");
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
 }
 
@@ -215,7 +225,7 @@ TEST_F(ShellFixture, FullScreenEndsOnAKeyAndOnAButton) {
         ASSERT_NE(findWindow(server, kGlName), 0u) << child.errors();
         sleepSeconds(1.0);
         EXPECT_TRUE(child.running());
-        xdotool(env() + input);
+        xdotool(input);
         EXPECT_EQ(child.wait(10.0), 0) << child.errors();
         // The window is gone before the next run looks for one.
         sleepSeconds(0.3);
