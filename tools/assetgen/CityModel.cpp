@@ -78,7 +78,7 @@ float lotHeight(Generator& g, float x, float z) {
         float d2 = ((x - c[0]) * (x - c[0]) + (z - c[1]) * (z - c[1])) / (c[2] * c[2]);
         tall = std::max(tall, std::exp(-d2 * 2.0f));
     }
-    float h = g.range(15.0f, 45.0f) + tall * g.range(60.0f, 150.0f);
+    float h = g.range(15.0f, 45.0f) + tall * g.range(70.0f, 160.0f);
     return std::min(175.0f, h);
 }
 

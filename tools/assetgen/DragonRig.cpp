@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/Ms3dModel.h"
+#include "world/DragonClip.h"
 
 namespace es {
 
@@ -46,14 +47,6 @@ const DragonJoint kDragonJoints[kDragonJointCount] = {
     {"leg_r_hind", kHips, {-1.9f, -1.2f, -4.0f}, {0, 0, 0}},
     {"foot_r_hind", kRightThigh, {-2.5f, -2.8f, -7.0f}, {0, 0, 0}},
     {"tail6", kTail5, {0.0f, 1.0f, -25.0f}, {0, 0, 0}},
-};
-
-const DragonClipRange kDragonClipRanges[kDragonClipCount] = {
-    {0, 40},      {50, 90},     {100, 180},   {190, 260},   {261, 310},   {320, 440},   {450, 510},
-    {510, 600},   {610, 810},   {820, 910},   {930, 1000},  {1010, 1100}, {1100, 1200}, {1200, 1300},
-    {1300, 1400}, {1410, 1480}, {1490, 1550}, {1560, 1620}, {1630, 1690}, {1700, 1760}, {1770, 1820},
-    {1830, 1890}, {1890, 1950}, {1950, 2050}, {2050, 2250}, {2250, 2270}, {2270, 2330}, {2330, 2440},
-    {2450, 2570}, {2580, 2680}, {2690, 2850}, {2860, 2930}, {2950, 3000},
 };
 
 Vec3 jointPosition(int8_t joint) {
@@ -162,7 +155,7 @@ Motion breathing() {
 
 Motion hovering() {
     Motion m;
-    m.flapAmp = 0.85f;
+    m.flapAmp = 0.7f;
     m.flapBias = 0.05f;
     m.bodyPitch = -0.7f;
     m.neckPitch = 0.55f;
@@ -188,7 +181,7 @@ Motion diving() {
 
 Motion climbing() {
     Motion m = flapping();
-    m.flapAmp = 0.85f;
+    m.flapAmp = 0.7f;
     m.bodyPitch = -0.3f;
     m.neckPitch = 0.2f;
     m.tailCurl = -0.1f;
@@ -241,7 +234,7 @@ Motion perching() {
     m.jaw = 0.0f;
     m.bodyPitch = -0.5f;
     m.legs = 1.0f;
-    m.flapAmp = 0.7f;
+    m.flapAmp = 0.65f;
     return m;
 }
 
@@ -262,7 +255,7 @@ Motion circling() {
 Motion pullingUp() {
     Motion m = climbing();
     m.bodyPitch = -0.45f;
-    m.flapAmp = 0.8f;
+    m.flapAmp = 0.7f;
     return m;
 }
 
@@ -294,7 +287,7 @@ Motion looking() {
 Motion idleHover() {
     Motion m = hovering();
     m.jaw = 0.0f;
-    m.flapAmp = 0.75f;
+    m.flapAmp = 0.65f;
     return m;
 }
 
@@ -306,15 +299,16 @@ struct ClipMotion {
     Motion accent;       // blended in over the accent window
     int32_t accentFirst; // frames; accentFirst == accentLast means none
     int32_t accentLast;
+    int32_t accentEase;  // frames to blend the accent in before its window and out after it
 };
 
-ClipMotion loop(const Motion& m, int32_t beats, int32_t tailWaves) { return ClipMotion{m, m, beats, tailWaves, m, 0, 0}; }
+ClipMotion loop(const Motion& m, int32_t beats, int32_t tailWaves) { return ClipMotion{m, m, beats, tailWaves, m, 0, 0, 0}; }
 ClipMotion change(const Motion& a, const Motion& b, int32_t beats, int32_t tailWaves) {
-    return ClipMotion{a, b, beats, tailWaves, b, 0, 0};
+    return ClipMotion{a, b, beats, tailWaves, b, 0, 0, 0};
 }
 ClipMotion accented(const Motion& base, const Motion& accent, int32_t beats, int32_t tailWaves, int32_t first,
-                    int32_t last) {
-    return ClipMotion{base, base, beats, tailWaves, accent, first, last};
+                    int32_t last, int32_t ease) {
+    return ClipMotion{base, base, beats, tailWaves, accent, first, last, ease};
 }
 
 const std::vector<ClipMotion>& clipMotions() {
@@ -324,11 +318,11 @@ const std::vector<ClipMotion>& clipMotions() {
         loop(climbing(), 4, 2),                                            // 2
         loop(gliding(), 1, 1),                                             // 3: glide
         change(gliding(), diving(), 1, 1),                                 // 4
-        accented(breathing(), breathingAccent(breathing()), 3, 2, 325, 430),  // 5: breathing smoke
+        accented(breathing(), breathingAccent(breathing()), 3, 2, 325, 430, 5),  // 5: breathing smoke
         change(flapping(), turning(1.0f), 3, 1),                           // 6
         change(turning(1.0f), flapping(), 4, 2),                           // 7
         loop(hovering(), 10, 2),                                           // 8: hovering, breathing
-        accented(flapping(), roaring(flapping()), 4, 2, 835, 885),         // 9
+        accented(flapping(), roaring(flapping()), 4, 2, 840, 885, 12),     // 9
         loop(looking(), 1, 1),                                             // 10
         loop(circling(), 1, 1),                                            // 11
         change(circling(), diving(), 1, 1),                                // 12
@@ -341,15 +335,15 @@ const std::vector<ClipMotion>& clipMotions() {
         loop(banking(1.0f), 1, 1),                                         // 19
         loop(banking(-1.0f), 1, 1),                                        // 20
         change(flapping(), flaring(), 3, 1),                               // 21
-        change(flaring(), perching(), 4, 1),                               // 22
+        change(flaring(), perching(), 3, 1),                               // 22
         change(perching(), cruising(), 5, 2),                              // 23
         loop(cruising(), 8, 3),                                            // 24
         change(cruising(), gliding(), 1, 1),                               // 25
-        accented(gliding(), roaring(gliding()), 1, 1, 2285, 2315),         // 26
+        accented(gliding(), roaring(gliding()), 1, 1, 2285, 2315, 12),     // 26
         change(gliding(), flapping(), 5, 2),                               // 27
-        accented(slowFlapping(), breathingAccent(slowFlapping()), 4, 2, 2465, 2555),  // 28
-        accented(idleHover(), roaring(idleHover()), 5, 2, 2600, 2660),    // 29
-        accented(gliding(), diving(), 2, 2, 2720, 2820),                   // 30
+        accented(slowFlapping(), breathingAccent(slowFlapping()), 4, 2, 2465, 2555, 12),  // 28
+        accented(idleHover(), roaring(idleHover()), 5, 2, 2600, 2660, 12),    // 29
+        accented(gliding(), diving(), 2, 2, 2720, 2820, 24),                   // 30
         loop(slowFlapping(), 2, 1),                                        // 31
         loop(flapping(), 2, 1),                                            // 32
     };
@@ -362,18 +356,19 @@ float smoothstep(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// 1 inside [first, last], easing in over the 5 frames before and out over up to 10 frames after.
-float accentWeight(int32_t frame, int32_t first, int32_t last, int32_t clipLast) {
+// 1 inside [first, last], easing in over `ease` frames before it and out over as many after it
+// (fewer when the clip ends sooner).
+float accentWeight(int32_t frame, int32_t first, int32_t last, int32_t ease, int32_t clipLast) {
     if (first == last) return 0.0f;
-    if (frame < first) return smoothstep(static_cast<float>(frame - (first - 5)) / 5.0f);
+    if (frame < first) return smoothstep(static_cast<float>(frame - (first - ease)) / static_cast<float>(ease));
     if (frame <= last) return 1.0f;
-    int32_t fadeOut = clipLast - last < 10 ? clipLast - last : 10;
+    int32_t fadeOut = clipLast - last < ease ? clipLast - last : ease;
     return 1.0f - smoothstep(static_cast<float>(frame - last) / static_cast<float>(fadeOut));
 }
 
 int32_t clipOfFrame(int32_t frame) {
     for (int32_t c = kDragonClipCount - 1; c >= 0; --c) {
-        if (frame >= kDragonClipRanges[c].firstFrame && frame <= kDragonClipRanges[c].lastFrame) return c;
+        if (frame >= dragonClips[c].firstFrame && frame <= dragonClips[c].lastFrame) return c;
     }
     return -1;
 }
@@ -392,14 +387,14 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
     for (int32_t j = 0; j < kDragonJointCount; ++j) rotations[j].clear();
     int32_t clip = clipOfFrame(frame);
     if (clip < 0) return;
-    const DragonClipRange& range = kDragonClipRanges[clip];
+    const DragonClip& range = dragonClips[clip];
     const ClipMotion& cm = clipMotions()[static_cast<size_t>(clip)];
     int32_t span = range.lastFrame - range.firstFrame;
     float phase = span > 0 ? static_cast<float>(frame - range.firstFrame) / static_cast<float>(span) : 0.0f;
     // The cycles restart at the clip's last frame, so its pose is the first one's.
     float cyclePhase = frame == range.lastFrame ? 0.0f : phase;
     Motion m = blend(cm.from, cm.to, smoothstep(phase));
-    float accent = accentWeight(frame, cm.accentFirst, cm.accentLast, range.lastFrame);
+    float accent = accentWeight(frame, cm.accentFirst, cm.accentLast, cm.accentEase, range.lastFrame);
     if (accent > 0.0f) m = blend(m, cm.accent, accent);
 
     const float twoPi = 6.2831853f;
@@ -448,11 +443,11 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
 }
 
 bool addDragonSkeleton(Ms3dModel& model) {
-    // Keys every third frame of each range plus its last frame; a frame shared by two ranges is
+    // Keys every second frame of each range plus its last frame; a frame shared by two ranges is
     // keyed once (the two ranges agree on it).
     std::vector<int32_t> frames;
-    for (const DragonClipRange& range : kDragonClipRanges) {
-        for (int32_t f = range.firstFrame; f <= range.lastFrame; f += 3) {
+    for (const DragonClip& range : dragonClips) {
+        for (int32_t f = range.firstFrame; f <= range.lastFrame; f += 2) {
             if (frames.empty() || f > frames.back()) frames.push_back(f);
         }
         if (frames.back() != range.lastFrame) frames.push_back(range.lastFrame);

@@ -65,13 +65,7 @@ Vec3 jointPosition(int8_t joint);
 // The joint on the other side of the body (itself for a joint on the midline).
 int8_t mirrorJoint(int8_t joint);
 
-// The frame ranges of the timeline, in the order of the saver's clip table.
-struct DragonClipRange {
-    int32_t firstFrame;
-    int32_t lastFrame;
-};
-constexpr int32_t kDragonClipCount = 33;
-extern const DragonClipRange kDragonClipRanges[kDragonClipCount];
+// The timeline's frame ranges are those of the saver's clip table (world/DragonClip.h).
 constexpr float kDragonFps = 30.0f;
 constexpr int32_t kDragonTotalFrames = 3000;
 

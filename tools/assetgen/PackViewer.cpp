@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "assetgen/DragonRig.h"
+#include "world/DragonClip.h"
 #include "assets/Pipeline.h"
 #include "base/gl.h"
 #include "base/platform.h"
@@ -102,7 +103,7 @@ void PackViewer::drawCity() {
 }
 
 void PackViewer::drawDragon(Vec3 position, float yaw, int32_t skin, int32_t clip, int32_t frame) {
-    const DragonClipRange& range = kDragonClipRanges[clip];
+    const DragonClip& range = dragonClips[clip];
     dragon.startClip(range.firstFrame, range.lastFrame, 1000.0, false);
     dragon.advance(static_cast<double>(frame - range.firstFrame) / skeleton.animationFps);
     dragon.composeJointMatrices();

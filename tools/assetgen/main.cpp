@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetgen/DragonRig.h"
+#include "world/DragonClip.h"
 #include "assetgen/Image.h"
 #include "assetgen/MeshBuilder.h"
 #include "assetgen/PackViewer.h"
@@ -33,7 +34,7 @@ int preview(const std::string& dataDir, const std::string& outDir) {
     const int32_t clips[4] = {1, 3, 5, 8};
     const es::Vec3 at = vec3(0, 100, 0);
     for (int32_t clip : clips) {
-        const es::DragonClipRange& range = es::kDragonClipRanges[clip];
+        const es::DragonClip& range = es::dragonClips[clip];
         for (int32_t k = 0; k < 3; ++k) {
             int32_t frame = range.firstFrame + (range.lastFrame - range.firstFrame) * k / 3;
             std::string name = "clip" + std::to_string(clip) + "_f" + std::to_string(frame);
