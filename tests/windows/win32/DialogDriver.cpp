@@ -41,8 +41,11 @@ void printState(HWND dialog, const char* when) {
     std::printf("background %ld count %ld\n",
                 static_cast<long>(SendDlgItemMessageA(dialog, 1006, CB_GETCURSEL, 0, 0)), static_cast<long>(count));
     for (LRESULT i = 0; i < count; ++i) {
+        // Wide: Wine hands list texts across processes in the control's own (wide) form.
+        wchar_t wide[128] = {};
+        SendDlgItemMessageW(dialog, 1006, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
         char text[128] = {};
-        SendDlgItemMessageA(dialog, 1006, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
         std::printf("entry %ld %s\n", static_cast<long>(i), text);
     }
     const int ids[] = {1, 2, 1001, 1012, 1014};

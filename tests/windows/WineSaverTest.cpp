@@ -1,0 +1,347 @@
+// Emberspire.scr under Wine: full screen, preview, settings dialog, the registry it writes and the
+// ways it ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "windows/WineHarness.h"
+
+namespace es {
+namespace {
+
+using wine::Outcome;
+using wine::Session;
+
+constexpr const char* kKey = "HKCU\\Software\\Tarnwick\\Emberspire";
+
+class WineEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { wine::session().stop(); }
+};
+
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+class WineSaver : public ::testing::Test {
+protected:
+    Session& s = wine::session();
+    std::string saver;
+
+    void SetUp() override {
+        saver = std::string(ES_WINDOWS_BUILD_DIR) + "/bin/Emberspire.scr";
+        if (!wine::fileExists(saver)) GTEST_SKIP() << "no Windows build at " << saver << " (run scripts/build.sh)";
+        ASSERT_TRUE(s.start()) << s.failure;
+        deleteKey();
+    }
+
+    void TearDown() override {
+        if (s.ready) deleteKey();
+    }
+
+    void deleteKey() { s.run({"wine", "reg", "delete", kKey, "/f"}, 60); }
+
+    void setValue(const char* name, const char* type, const std::string& value) {
+        const Outcome o = s.run({"wine", "reg", "add", kKey, "/v", name, "/t", type, "/d", value, "/f"}, 60);
+        ASSERT_TRUE(o.finished && o.exitCode == 0) << "reg add " << name;
+    }
+
+    // The values under the key as "reg query" lists them: name -> (type, data).
+    std::map<std::string, std::pair<std::string, std::string>> query(bool& found) {
+        const Outcome o = s.run({"wine", "reg", "query", kKey}, 60);
+        found = o.finished && o.exitCode == 0;
+        std::map<std::string, std::pair<std::string, std::string>> values;
+        std::istringstream lines(o.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string name, type, data;
+            if (words >> name >> type && type.rfind("REG_", 0) == 0) {
+                std::getline(words >> std::ws, data);
+                while (!data.empty() && (data.back() == '\r' || data.back() == ' ')) data.pop_back();
+                values[name] = {type, data};
+            }
+        }
+        return values;
+    }
+
+    // Points the saver at the shipped data; false when the host build has not made it.
+    bool useShippedData() {
+        const std::string data = ES_DATA_DIR;
+        if (!wine::fileExists(data + "/d.kvr")) return false;
+        setValue("dataPath", "REG_SZ", wine::windowsPath(data) + "\\");
+        return true;
+    }
+
+    std::string readbackSwitch(const std::string& folder, int frame) {
+        return "EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":" + std::to_string(frame);
+    }
+
+    void screenshot(const std::string& path) {
+        s.run({"import", "-display", s.display, "-window", "root", path}, 60);
+    }
+
+    void moveMouse() {
+        for (const char* at : {"20 20", "400 300", "600 500"}) {
+            std::istringstream xy(at);
+            std::string x, y;
+            xy >> x >> y;
+            s.run({"xdotool", "mousemove", x, y}, 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+};
+
+struct PictureFacts {
+    size_t distinctColours = 0;
+    double fogShare = 0;    // near the clear and fog grey (0.1, 0.1, 0.1)
+    double greenShare = 0;  // green clearly above red and blue: the gloomy sky
+};
+
+PictureFacts factsOf(const wine::Picture& p) {
+    PictureFacts facts;
+    std::set<uint32_t> colours;
+    size_t fog = 0, green = 0;
+    const size_t count = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < count; ++i) {
+        const int r = p.rgb[i * 3], g = p.rgb[i * 3 + 1], b = p.rgb[i * 3 + 2];
+        colours.insert(static_cast<uint32_t>(r << 16 | g << 8 | b));
+        if (std::abs(r - 26) <= 3 && std::abs(g - 26) <= 3 && std::abs(b - 26) <= 3) ++fog;
+        if (g > r + 8 && g > b + 8) ++green;
+    }
+    facts.distinctColours = colours.size();
+    facts.fogShare = static_cast<double>(fog) / count;
+    facts.greenShare = static_cast<double>(green) / count;
+    return facts;
+}
+
+std::map<std::string, std::string> statusOf(const std::string& path) {
+    std::map<std::string, std::string> status;
+    std::istringstream lines(wine::readFile(path));
+    std::string key, value;
+    while (lines >> key >> value) status[key] = value;
+    return status;
+}
+
+TEST_F(WineSaver, WindowsUnitTestsPass) {
+    const Outcome o = s.run({"wine", s.bin("win32_shell_tests.exe")}, 300);
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+}
+
+TEST_F(WineSaver, CommandLineErrorsEndWithMinusOne) {
+    for (const char* arguments : {"/x", "/p 123456", "/l", "/a 1"}) {
+        std::vector<std::string> argv = {"wine", saver};
+        std::istringstream words(arguments);
+        std::string word;
+        while (words >> word) argv.push_back(word);
+        const Outcome o = s.run(argv, 60);
+        ASSERT_TRUE(o.finished) << arguments;
+        EXPECT_EQ(o.exitCode, 255) << arguments;
+    }
+}
+
+TEST_F(WineSaver, MissingDataFolderEndsSilently) {
+    setValue("dataPath", "REG_SZ", "Z:\\nonexistent\\emberspire\\");
+    const std::string folder = wine::freshFolder("missing-data");
+    // A message box would keep the saver open until the time limit.
+    const Outcome o = s.run({"wine", saver, "/s"}, 60, {readbackSwitch(folder, 1)});
+    ASSERT_TRUE(o.finished) << "the saver did not end by itself";
+    EXPECT_EQ(o.exitCode, 0);
+}
+
+void expectScene(const wine::Picture& picture, bool fog) {
+    const PictureFacts facts = factsOf(picture);
+    EXPECT_GT(facts.distinctColours, 50u) << "the read-back is (nearly) uniform";
+    if (fog) {
+        EXPECT_GT(facts.fogShare, 0.05) << "no fog grey in the picture";
+    } else {
+        EXPECT_GT(facts.greenShare, 0.05) << "no green sky in the picture";
+    }
+}
+
+class FullScreen : public WineSaver, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
+    const int background = GetParam();
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    setValue("BGType", "REG_DWORD", std::to_string(background));
+    const std::string folder = wine::freshFolder(background == 0 ? "fullscreen-fog" : "fullscreen-sky");
+    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 90)});
+    ASSERT_GT(pid, 0);
+    const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
+    screenshot(folder + "/screen.png");
+    // Movement within the start-up grace would not count.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    moveMouse();
+    const Outcome o = s.wait(pid, 60);
+    ASSERT_TRUE(rendered) << "no frame was read back";
+    EXPECT_TRUE(o.finished) << "mouse movement did not end the saver";
+    EXPECT_EQ(o.exitCode, 0);
+
+    const auto status = statusOf(folder + "/readback.txt");
+    EXPECT_EQ(status.at("mode"), "fullscreen");
+    EXPECT_EQ(status.at("width"), "1024");
+    EXPECT_EQ(status.at("height"), "768");
+    wine::Picture picture;
+    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+    EXPECT_EQ(picture.width, 1024);
+    EXPECT_EQ(picture.height, 768);
+    expectScene(picture, background == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, FullScreen, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Fog" : "Sky");
+                         });
+
+TEST_F(WineSaver, FullScreenEndsOnAKey) {
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    const std::string folder = wine::freshFolder("fullscreen-key");
+    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 5)});
+    ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    s.run({"xdotool", "key", "space"}, 30);
+    const Outcome o = s.wait(pid, 60);
+    EXPECT_TRUE(o.finished) << "a key did not end the saver";
+    EXPECT_EQ(o.exitCode, 0);
+}
+
+TEST_F(WineSaver, PreviewRendersInsideItsPaneAndEndsWithIt) {
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    const std::string folder = wine::freshFolder("preview");
+    const Outcome o = s.run({"wine", s.bin("preview_host.exe"), saver,
+                             wine::windowsPath(folder + "/readback.txt"), "180"},
+                            300, {readbackSwitch(folder, 30)});
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("exited with-pane"), std::string::npos) << o.output;
+    const auto status = statusOf(folder + "/readback.txt");
+    EXPECT_EQ(status.at("mode"), "preview");
+    EXPECT_EQ(status.at("width"), "152");
+    EXPECT_EQ(status.at("height"), "112");
+    wine::Picture picture;
+    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+    expectScene(picture, false);
+}
+
+// The dialog driver's report: "name value..." lines under "[opened]" and "[changed]".
+std::map<std::string, std::string> section(const std::string& report, const std::string& name) {
+    std::map<std::string, std::string> lines;
+    std::istringstream in(report);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (!inside) continue;
+        const size_t space = line.find(' ');
+        if (line.rfind("text ", 0) == 0 || line.rfind("entry ", 0) == 0) {
+            const size_t second = line.find(' ', space + 1);
+            lines[line.substr(0, second)] = line.substr(second + 1);
+        } else {
+            lines[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+        }
+    }
+    return lines;
+}
+
+class SettingsDialogUnderWine : public WineSaver {
+protected:
+    // Opens the dialog with the given arguments, lets the driver act on it and waits for the end.
+    std::string drive(const std::vector<std::string>& saverArguments, const std::vector<std::string>& driver) {
+        std::vector<std::string> argv = {"wine", saver};
+        argv.insert(argv.end(), saverArguments.begin(), saverArguments.end());
+        const pid_t pid = s.spawn(argv);
+        std::vector<std::string> driverArgv = {"wine", s.bin("dialog_driver.exe")};
+        driverArgv.insert(driverArgv.end(), driver.begin(), driver.end());
+        const Outcome d = s.run(driverArgv, 120);
+        const Outcome o = s.wait(pid, 60);
+        EXPECT_TRUE(d.finished && d.exitCode == 0) << d.output;
+        EXPECT_TRUE(o.finished) << "the dialog did not close";
+        EXPECT_EQ(o.exitCode, 1) << "OK and Cancel end the dialog with 1";
+        return d.output;
+    }
+};
+
+TEST_F(SettingsDialogUnderWine, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
+    const std::string report = drive({"/c"}, {"cancel", "scroll:1011:2", "click:1012"});
+    const auto opened = section(report, "opened");
+    EXPECT_EQ(opened.at("caption"), "Emberspire Screen Saver");
+    EXPECT_EQ(opened.at("dragons"), "6 range 1 6 enabled 1");
+    EXPECT_EQ(opened.at("trailLength"), "50 range 10 300 enabled 0");
+    EXPECT_EQ(opened.at("trails"), "0");
+    EXPECT_EQ(opened.at("primaryOnly"), "0");
+    EXPECT_EQ(opened.at("background"), "1 count 2");
+    EXPECT_EQ(opened.at("entry 0"), "Apocalyptic Fog (Fastest on slower systems)");
+    EXPECT_EQ(opened.at("entry 1"), "Green Gloomy Sky");
+    EXPECT_EQ(opened.at("text 1"), "OK");
+    EXPECT_EQ(opened.at("text 2"), "Cancel");
+    EXPECT_EQ(opened.at("text 1001"), "Help");
+    EXPECT_EQ(opened.at("text 1012"), "Display Dragon Flight Trails");
+    EXPECT_EQ(opened.at("text 1014"), "Display On Primary Screen Only");
+    EXPECT_EQ(opened.at("picture"), "1");
+    const auto changed = section(report, "changed");
+    EXPECT_EQ(changed.at("dragons"), "1 range 1 6 enabled 1");
+    EXPECT_EQ(changed.at("trailLength"), "50 range 10 300 enabled 1");
+
+    bool found = true;
+    query(found);
+    EXPECT_FALSE(found) << "Cancel wrote to the registry";
+}
+
+TEST_F(SettingsDialogUnderWine, OkWritesTheFiveValuesAndKeepsTheDataPath) {
+    setValue("dataPath", "REG_SZ", "D:\\Mine\\");
+    setValue("TrailLength", "REG_DWORD", "50");
+    const std::string report =
+        drive({"/c:0"}, {"ok", "scroll:1011:0", "click:1012", "scroll:1013:2", "scroll:1013:0", "click:1014",
+                         "select:0"});
+    const auto changed = section(report, "changed");
+    EXPECT_EQ(changed.at("dragons"), "5 range 1 6 enabled 1");
+    EXPECT_EQ(changed.at("trailLength"), "39 range 10 300 enabled 1");
+    EXPECT_EQ(changed.at("trails"), "1");
+    EXPECT_EQ(changed.at("primaryOnly"), "1");
+
+    bool found = false;
+    const auto values = query(found);
+    ASSERT_TRUE(found);
+    const std::map<std::string, std::string> expected = {
+        {"NumDragons", "0x5"}, {"WantTrail", "0x1"}, {"TrailLength", "0x27"}, {"BGType", "0x0"}, {"PrimaryOnly", "0x0"}};
+    for (const auto& [name, data] : expected) {
+        ASSERT_TRUE(values.count(name)) << name << " was not written";
+        EXPECT_EQ(values.at(name).first, "REG_DWORD") << name;
+        EXPECT_EQ(values.at(name).second, data) << name;
+    }
+    ASSERT_TRUE(values.count("dataPath"));
+    EXPECT_EQ(values.at("dataPath").second, "D:\\Mine\\");
+}
+
+TEST_F(SettingsDialogUnderWine, StoredValuesOutsideTheBarsShowAtTheEndsAndThumbReleaseTakesTheValue) {
+    setValue("NumDragons", "REG_DWORD", "0");
+    setValue("TrailLength", "REG_DWORD", "900");
+    setValue("WantTrail", "REG_DWORD", "1");
+    setValue("BGType", "REG_DWORD", "7");
+    const std::string report = drive({}, {"ok", "scroll:1013:5:20", "scroll:1011:4:3"});
+    const auto opened = section(report, "opened");
+    EXPECT_EQ(opened.at("trailLength"), "300 range 10 300 enabled 1");
+    EXPECT_EQ(opened.at("background"), "-1 count 2");
+    const auto changed = section(report, "changed");
+    EXPECT_EQ(changed.at("trailLength"), "300 range 10 300 enabled 1") << "dragging the thumb changes nothing";
+    EXPECT_EQ(changed.at("dragons"), "3 range 1 6 enabled 1");
+
+    bool found = false;
+    const auto values = query(found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(values.at("NumDragons").second, "0x3");
+    EXPECT_EQ(values.at("TrailLength").second, "0x384") << "an untouched bar keeps the stored value";
+    EXPECT_EQ(values.at("BGType").second, "0xffffffff") << "no selection stores -1";
+}
+
+}  // namespace
+}  // namespace es
