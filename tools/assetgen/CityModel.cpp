@@ -150,8 +150,10 @@ void addGround(MeshBuilder& mb) {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         for (size_t j = 0; j + 1 < lines.size(); ++j) {
             float z0 = lines[j], z1 = lines[j + 1];
-            // The river runs along z = 0, a street wide.
-            if (z0 < 0.0f && z1 > 0.0f) {
+            // The river runs along z = 0, a street wide: cells stop at its banks.
+            if (z1 > -kStreetHalf && z1 <= kStreetHalf) z1 = -kStreetHalf;
+            if (z0 >= -kStreetHalf && z0 < kStreetHalf) z0 = kStreetHalf;
+            if (z0 < -kStreetHalf && z1 > kStreetHalf) {
                 cell(lines[i], z0, lines[i + 1], -kStreetHalf);
                 cell(lines[i], kStreetHalf, lines[i + 1], z1);
             } else {
@@ -212,7 +214,6 @@ bool buildCityModel(Ms3dModel& model) {
         material.name = names[m];
         material.ambient = Colour{0.4f, 0.4f, 0.4f};
         material.diffuse = Colour{0.85f, 0.85f, 0.85f};
-        material.texture = std::string(names[m]) + (m == kWindowGlowMaterial ? ".tga" : ".img");
         if (m == kWindowGlowMaterial) material.transparency = 0.8f;
         mb.materials.push_back(material);
     }

@@ -370,7 +370,6 @@ bool buildDragonModel(Ms3dModel& model) {
         material.diffuse = Colour{0.9f, 0.9f, 0.9f};
         material.specular = Colour{0.25f, 0.25f, 0.25f};
         material.shininess = 24.0f;
-        material.texture = std::string(skin) + ".tga";
         mb.materials.push_back(material);
     }
     mb.beginGroup("body", 0);

@@ -240,7 +240,6 @@ bool MeshBuilder::toModel(Ms3dModel& model) const {
         dst.shininess = src.shininess;
         dst.transparency = src.transparency;
         dst.mode = 0;
-        copyName(dst.texture, sizeof dst.texture, src.texture);
     }
     return true;
 }

@@ -34,7 +34,6 @@ struct MaterialSpec {
     Colour specular{0.1f, 0.1f, 0.1f};
     float shininess = 8.0f;
     float transparency = 1.0f;
-    std::string texture;  // file name recorded in the model, for other tools; the pack decides
 };
 
 // One ring of a lofted tube: a centre, two axes spanning its plane (axisY is "up" round the

@@ -44,6 +44,14 @@ bool addTexture(PackWriter& pack, const Image& image, TextureKind kind, uint32_t
 
 namespace {
 
+// Records the file name a texture would have outside the pack in its material, for other tools.
+void nameTexture(Ms3dModel& model, int32_t material, const std::string& name, TextureKind kind) {
+    if (material >= model.numMaterials) return;
+    std::string file = name + (kind == TextureKind::Jpeg ? ".jpg" : ".tga");
+    char* out = model.materials[material].texture;
+    std::snprintf(out, sizeof model.materials[material].texture, "%s", file.c_str());
+}
+
 bool addModel(PackWriter& pack, const Ms3dModel& model) {
     std::vector<uint8_t> bytes;
     if (!writeMs3d(model, bytes)) return false;
@@ -56,11 +64,12 @@ bool addModel(PackWriter& pack, const Ms3dModel& model) {
 bool makeDragonPack(std::vector<uint8_t>& out) {
     Ms3dModel model;
     if (!buildDragonModel(model)) return false;
-    PackWriter pack;
-    if (!addModel(pack, model)) return false;
     // One skin per material, in material order, in all three kinds of texture.
     const TextureKind kinds[4] = {TextureKind::Tga24, TextureKind::TgaRle32, TextureKind::Jpeg, TextureKind::Jpeg};
     std::vector<DragonSkin> skins = makeDragonSkins();
+    for (size_t i = 0; i < skins.size(); ++i) nameTexture(model, static_cast<int32_t>(i), skins[i].name, kinds[i % 4]);
+    PackWriter pack;
+    if (!addModel(pack, model)) return false;
     for (size_t i = 0; i < skins.size(); ++i) {
         if (!addTexture(pack, skins[i].image, kinds[i % 4], kAlphaOpaque)) return false;
     }
@@ -70,9 +79,13 @@ bool makeDragonPack(std::vector<uint8_t>& out) {
 bool makeCityPack(std::vector<uint8_t>& out) {
     Ms3dModel model;
     if (!buildCityModel(model)) return false;
+    std::vector<CityTexture> textures = makeCityTextures();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        nameTexture(model, static_cast<int32_t>(i), textures[i].name, textures[i].kind);
+    }
     PackWriter pack;
     if (!addModel(pack, model)) return false;
-    for (const CityTexture& texture : makeCityTextures()) {
+    for (const CityTexture& texture : textures) {
         if (!addTexture(pack, texture.image, texture.kind, texture.alphaMode)) return false;
     }
     return pack.write(out);
@@ -82,6 +95,7 @@ bool makeSkyPack(std::vector<uint8_t>& out) {
     Ms3dModel model;
     if (!buildSkyModel(model)) return false;
     PackWriter pack;
+    nameTexture(model, 0, "green gloomy sky", TextureKind::Jpeg);
     if (!addModel(pack, model)) return false;
     if (!addTexture(pack, makeSkyTexture(), TextureKind::Jpeg, kAlphaOpaque)) return false;
     return pack.write(out);

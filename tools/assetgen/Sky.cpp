@@ -15,7 +15,6 @@ bool buildSkyModel(Ms3dModel& model) {
     material.ambient = Colour{1.0f, 1.0f, 1.0f};
     material.diffuse = Colour{1.0f, 1.0f, 1.0f};
     material.specular = Colour{0.0f, 0.0f, 0.0f};
-    material.texture = "sky.jpg";
     mb.materials.push_back(material);
     mb.beginGroup("sky", 0);
     // Rings from just below the horizon up to the zenith. The clouds are projected straight down

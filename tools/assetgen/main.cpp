@@ -54,12 +54,19 @@ int preview(const std::string& dataDir, const std::string& outDir) {
         viewer.drawDragon(at, 0.0f, skin, 3, 190);
         shot("skin" + std::to_string(skin));
     }
+    // The head close up, and the wings from below (their membranes have two faces).
+    viewer.begin(vec3(-3.5f, 101.5f, 6.5f), vec3(0, 101.2f, 4.2f), true);
+    viewer.drawDragon(at, 0.0f, 0, 8, 700);
+    shot("head");
+    viewer.begin(vec3(3, 88, -6), at, true);
+    viewer.drawDragon(at, 0.0f, 3, 3, 200);
+    shot("below");
     viewer.begin(vec3(0, 650, 420), vec3(0, 0, 0), false);
     viewer.drawCity();
     shot("city_above");
-    viewer.begin(vec3(40, 6, -330), vec3(40, 30, 0), false);
+    viewer.begin(vec3(0, 6, -330), vec3(0, 30, -100), false);
     viewer.drawCity();
-    viewer.drawDragon(vec3(40, 45, -250), 180.0f, 1, 1, 60);
+    viewer.drawDragon(vec3(0, 40, -270), 200.0f, 1, 1, 60);
     shot("city_street");
     viewer.begin(vec3(-250, 60, -250), vec3(120, 60, 130), true);
     viewer.drawCity();
@@ -67,7 +74,7 @@ int preview(const std::string& dataDir, const std::string& outDir) {
     viewer.begin(vec3(0, 30, 0), vec3(300, 350, 200), false);
     viewer.drawCity();
     shot("sky");
-    viewer.begin(vec3(160, 45, 20), vec3(160, 0, 0), false);
+    viewer.begin(vec3(120, 30, 40), vec3(160, 0, 0), false);
     viewer.drawCity();
     shot("river");
     viewer.release();
