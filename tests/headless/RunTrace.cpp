@@ -36,6 +36,10 @@ pid_t start(HeadlessRun& run) {
     mkdir((run.folder + "/shots").c_str(), 0755);
     mkdir((run.folder + "/config").c_str(), 0755);
     std::vector<std::string> words = {headlessProgram(), "--headless", "--trace", run.tracePath()};
+    if (run.shots) {
+        words.push_back("--shots");
+        words.push_back(run.folder + "/shots");
+    }
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

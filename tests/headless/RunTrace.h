@@ -13,6 +13,7 @@ namespace es::test {
 // and what came back.
 struct HeadlessRun {
     std::vector<std::string> args;
+    bool shots = false;  // adds --shots with the folder's shots/; args give --shot-every
     std::string folder;  // a fresh folder holding the trace, the shots and the run's settings home
     int exitCode = -1;
     std::vector<Json::Value> frames;  // the trace, one value per line
