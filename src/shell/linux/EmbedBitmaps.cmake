@@ -1,12 +1,11 @@
-# Writes OUTPUT, a C++ source that embeds the BMP files given as ID=PATH pairs in BITMAPS and
-# enters them into the bitmap table at start-up. A file that does not exist (yet) is left out. The
-# source is rewritten only when it changes, so an unchanged bitmap rebuilds nothing.
+# Writes OUTPUT, a C++ source that embeds the bitmaps RESOURCE_DIR/<id>.bmp for the comma-separated
+# IDS and enters them into the bitmap table at start-up. A file that does not exist (yet) is left
+# out. The source is rewritten only when it changes, so an unchanged bitmap rebuilds nothing.
 set(arrays "")
 set(registrations "")
-foreach(pair IN LISTS BITMAPS)
-  string(REPLACE "=" ";" parts "${pair}")
-  list(GET parts 0 id)
-  list(GET parts 1 path)
+string(REPLACE "," ";" ids "${IDS}")
+foreach(id IN LISTS ids)
+  set(path "${RESOURCE_DIR}/${id}.bmp")
   if(NOT EXISTS "${path}")
     continue()
   endif()
