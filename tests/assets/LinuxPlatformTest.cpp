@@ -60,6 +60,31 @@ TEST(LinuxPlatformPictures, JpegAndPngArriveUprightBgrxBottomRowFirst) {
     }
 }
 
+// Grey, interlaced and see-through PNGs come out as the same BGRX layout; see-through pixels are
+// darkened in proportion, as a picture rendered onto a cleared target.
+TEST(LinuxPlatformPictures, PngColourTypes) {
+    const Bytes grey = {0, 50, 100, 250};                                  // 2 x 2
+    const Bytes rgba = {255, 0, 0, 255, 0, 200, 0, 128, 9, 9, 9, 0, 10, 20, 30, 255};
+    es::LinuxPlatform platform;
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes bottomLeftBgr, topRightBgr;
+    };
+    const Case cases[] = {
+        {"grey", es::test::encodePng(grey.data(), 2, 2, 1), {100, 100, 100}, {50, 50, 50}},
+        {"interlaced RGBA", es::test::encodePng(rgba.data(), 2, 2, 4, true), {0, 0, 0}, {0, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        es::DecodedPicture picture;
+        ASSERT_TRUE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
+            << c.name;
+        EXPECT_EQ(bgrAt(picture, 0, 0), c.bottomLeftBgr) << c.name;
+        EXPECT_EQ(bgrAt(picture, 1, 1), c.topRightBgr) << c.name;
+        platform.releasePicture(picture);
+    }
+}
+
 TEST(LinuxPlatformPictures, RefusesWhatItCannotDecode) {
     const Bytes rgb = twoBands();
     const Bytes png = es::test::encodePng(rgb.data(), 8, 8);
@@ -78,8 +103,11 @@ TEST(LinuxPlatformPictures, RefusesWhatItCannotDecode) {
         {"PNG cut in its data", Bytes(png.begin(), png.end() - 20)},
         {"PNG signature only", Bytes(png.begin(), png.begin() + 8)},
         {"PNG with a broken header chunk", pngBadCrc},
+        {"PNG wider than allowed", es::test::encodePng(Bytes(9 * 3).data(), 9, 1)},
+        {"JPEG wider than allowed", es::test::encodeJpeg(Bytes(9 * 3).data(), 9, 1)},
     };
     es::LinuxPlatform platform;
+    platform.maxPictureSide = 8;
     for (const Case& c : cases) {
         es::DecodedPicture picture;
         EXPECT_FALSE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))

@@ -18,7 +18,11 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<unsigned char> encodePng(const unsigned char* rgb, int32_t width, int32_t height) {
+std::vector<unsigned char> encodePng(const unsigned char* pixels, int32_t width, int32_t height,
+                                     int channels, bool interlaced) {
+    const int colourType = channels == 1   ? PNG_COLOR_TYPE_GRAY
+                           : channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                           : PNG_COLOR_TYPE_RGB;
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -27,12 +31,15 @@ std::vector<unsigned char> encodePng(const unsigned char* rgb, int32_t width, in
         return {};
     }
     png_set_write_fn(png, &out, appendPngBytes, nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    std::vector<png_bytep> rows;
     for (int32_t y = 0; y < height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
+        rows.push_back(const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width * channels));
     }
+    png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
