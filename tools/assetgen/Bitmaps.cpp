@@ -26,10 +26,10 @@ Image makeSmokeSprite() {
                 float r = std::sqrt(dx * dx + dy * dy);
                 // A lumpy puff: the radius wobbles with the angle, the inside with noise.
                 float angle = std::atan2(dy, dx);
-                float edge = 0.82f + 0.12f * std::sin(angle * 3.0f + frame * 1.7f) + 0.06f * std::sin(angle * 5.0f + frame);
+                float edge = 0.9f + 0.05f * std::sin(angle * 3.0f + frame * 1.7f) + 0.04f * std::sin(angle * 5.0f + frame);
                 float falloff = clamp01(1.0f - r / edge);
-                float lumps = fractalNoise(x / 4.0f + frame * 4.0f, y / 4.0f, 0, 0, 3, seed);
-                float v = std::pow(falloff, 1.3f) * (0.7f + 0.45f * lumps);
+                float lumps = fractalNoise(x / 3.0f + frame * 4.0f, y / 3.0f, 0, 0, 3, seed);
+                float v = std::pow(falloff, 1.1f) * (0.75f + 0.4f * lumps);
                 img.set(frame * 16 + x, y, Colour{v * 0.86f, v * 0.86f, v * 0.86f});
             }
         }
@@ -43,7 +43,7 @@ bool makeTitlePicture(const std::string& dataDir, Image& out) {
     // Looking up a street towards the towers, a dragon banking overhead.
     viewer.begin(vec3(175.0f, 40.0f, 330.0f), vec3(110.0f, 120.0f, 120.0f), false);
     viewer.drawCity();
-    viewer.drawDragon(vec3(168.0f, 63.0f, 291.0f), 235.0f, 0, 1, 58);
+    viewer.drawDragon(vec3(168.0f, 54.0f, 303.0f), 240.0f, 0, 1, 58);
     out = viewer.snapshot();
     viewer.release();
     // A dark band behind the name so that it reads on any sky.
