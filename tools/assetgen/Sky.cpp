@@ -17,9 +17,9 @@ bool buildSkyModel(Ms3dModel& model) {
     material.specular = Colour{0.0f, 0.0f, 0.0f};
     mb.materials.push_back(material);
     mb.beginGroup("sky", 0);
-    // Rings from just below the horizon up to the zenith. The clouds are projected straight down
-    // onto the texture plane (two repeats across the dome), so there is no seam round the dome
-    // and no pinch at the top; towards the horizon they stretch as clouds in perspective do.
+    // Rings from just below the horizon up to the zenith. The texture is a flat cloud layer
+    // above the city, projected through the dome's centre: no seam round the dome, no pinch at
+    // the top, and towards the horizon the clouds crowd together as a real cloud deck does.
     const int kSegments = 48, kRings = 14;
     const float kLowest = -0.12f;  // below the horizon, so no gap shows under a low camera
     std::vector<uint16_t> index;
@@ -31,7 +31,8 @@ bool buildSkyModel(Ms3dModel& model) {
             Vec3 p = vec3(kSkyRadius * std::cos(elevation) * std::cos(azimuth), kSkyRadius * std::sin(elevation),
                           kSkyRadius * std::cos(elevation) * std::sin(azimuth));
             index.push_back(mb.vertex(p, -1));
-            uv.push_back(Uv{p.x / kSkyRadius + 0.5f, p.z / kSkyRadius + 0.5f});
+            float deck = 0.7f / (p.y / kSkyRadius + 0.35f);
+            uv.push_back(Uv{0.5f + p.x / kSkyRadius * deck, 0.5f + p.z / kSkyRadius * deck});
         }
     }
     uint16_t zenith = mb.vertex(vec3(0, kSkyRadius, 0), -1);
