@@ -19,7 +19,7 @@ namespace es::test {
 
 std::string HeadlessRun::shotPath(long frame) const {
     char name[64];
-    std::snprintf(name, sizeof name, "/shots/frame-%06ld.png", frame);
+    std::snprintf(name, sizeof name, "/shots/new/frame-%06ld.png", frame);
     return folder + name;
 }
 
@@ -38,7 +38,7 @@ pid_t start(HeadlessRun& run) {
     std::vector<std::string> words = {headlessProgram(), "--headless", "--trace", run.tracePath()};
     if (run.shots) {
         words.push_back("--shots");
-        words.push_back(run.folder + "/shots");
+        words.push_back(run.folder + "/shots/new");  // the program makes the folders it needs
     }
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/Random.h"
 #include "base/Settings.h"
@@ -71,7 +73,16 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
         return 1;
     }
     PngShot shot;
-    if (!options.shotDir.empty()) shot.reserve(options.width, options.height);
+    if (!options.shotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.shotDir, error);
+        if (error) {
+            std::fprintf(stderr, "emberspire: cannot create the shot folder %s: %s\n",
+                         options.shotDir.c_str(), error.message().c_str());
+            return 1;
+        }
+        shot.reserve(options.width, options.height);
+    }
 
     rng().seed(options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr)));
 
