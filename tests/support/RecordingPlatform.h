@@ -1,5 +1,5 @@
 // A platform for tests: records every seam call and serves the bitmaps and pictures a test gives
-// it. It installs itself for its lifetime.
+// it. It installs itself for its lifetime and then puts back the platform it replaced.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,8 @@ struct RecordingPlatform final : Platform {
     int64_t frequency = 1000000;
     uint32_t millisecondClock = 0;
 
-    RecordingPlatform() { setPlatform(this); }
-    ~RecordingPlatform() override { setPlatform(nullptr); }
+    RecordingPlatform() : replaced(&platform()) { setPlatform(this); }
+    ~RecordingPlatform() override { setPlatform(replaced); }
     RecordingPlatform(const RecordingPlatform&) = delete;
     RecordingPlatform& operator=(const RecordingPlatform&) = delete;
 
@@ -64,6 +64,9 @@ struct RecordingPlatform final : Platform {
     // "caption|text" of every message box so far, for compact expectations.
     std::vector<std::string> messageLines() const;
     void clear();
+
+private:
+    Platform* replaced;
 };
 
 }  // namespace es::test
