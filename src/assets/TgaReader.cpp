@@ -24,17 +24,22 @@ bool readBytes(std::istream& stream, unsigned char* bytes, size_t count) {
     return static_cast<bool>(stream.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count)));
 }
 
+void dropPixels(TextureEntry& texture) {
+    delete[] texture.pixels;
+    texture.pixels = nullptr;
+}
+
 // Reports `text` and drops the half-filled pixel buffer.
 bool failImage(TextureEntry& texture, const char* text) {
     report(text);
-    delete[] texture.pixels;
-    texture.pixels = nullptr;
+    dropPixels(texture);
     return false;
 }
 
 // The header's last six bytes, then the pixel buffer for the size they give.
 bool readHeaderTail(TextureEntry& texture, std::istream& stream, uint32_t& bytesPerPixel,
                     size_t& imageSize) {
+    dropPixels(texture);
     unsigned char info[6];
     if (!readBytes(stream, info, sizeof info)) {
         report("Could not read info header");
@@ -53,8 +58,6 @@ bool readHeaderTail(TextureEntry& texture, std::istream& stream, uint32_t& bytes
     // Up to 65535 x 65535 x 4 bytes: counted in 64 bits, so a size that does not fit the address
     // space fails as an allocation instead of wrapping round to a buffer too small for the pixels.
     uint64_t size = uint64_t{bytesPerPixel} * texture.width * texture.height;
-    delete[] texture.pixels;
-    texture.pixels = nullptr;
     if (static_cast<size_t>(size) == size) {
         imageSize = static_cast<size_t>(size);
         texture.pixels = new (std::nothrow) unsigned char[imageSize];
@@ -69,6 +72,7 @@ bool readHeaderTail(TextureEntry& texture, std::istream& stream, uint32_t& bytes
 }  // namespace
 
 bool readTga(TextureEntry& texture, std::istream* stream) {
+    dropPixels(texture);
     auto* file = stream ? dynamic_cast<std::filebuf*>(stream->rdbuf()) : nullptr;
     if (!stream || (file && !file->is_open())) {
         report("Could not open texture file");
