@@ -80,6 +80,11 @@ protected:
         return "EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":" + std::to_string(frame);
     }
 
+    // A fixed seed and delta make the read-back frame the same on every run.
+    std::vector<std::string> repeatable(const std::string& folder, int frame) {
+        return {readbackSwitch(folder, frame), "EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311"};
+    }
+
     void screenshot(const std::string& path) {
         s.run({"import", "-display", s.display, "-window", "root", path}, 60);
     }
@@ -170,7 +175,7 @@ TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     setValue("BGType", "REG_DWORD", std::to_string(background));
     const std::string folder = wine::freshFolder(background == 0 ? "fullscreen-fog" : "fullscreen-sky");
-    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 90)});
+    const pid_t pid = s.spawn({"wine", saver, "/s"}, repeatable(folder, 90));
     ASSERT_GT(pid, 0);
     const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
     screenshot(folder + "/screen.png");
@@ -215,7 +220,7 @@ TEST_F(WineSaver, PreviewRendersInsideItsPaneAndEndsWithIt) {
     const std::string folder = wine::freshFolder("preview");
     const Outcome o = s.run({"wine", s.bin("preview_host.exe"), saver,
                              wine::windowsPath(folder + "/readback.txt"), "180"},
-                            300, {readbackSwitch(folder, 30)});
+                            300, repeatable(folder, 30));
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("exited with-pane"), std::string::npos) << o.output;

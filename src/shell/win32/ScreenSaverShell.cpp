@@ -9,6 +9,7 @@
 #include "base/Random.h"
 #include "base/gl.h"
 #include "scene/Scene.h"
+#include "shell/common/GlState.h"
 #include "shell/win32/MonitorGeometry.h"
 #include "shell/win32/RegistrySettingsStore.h"
 #include "shell/win32/Win32Platform.h"
@@ -94,13 +95,14 @@ LRESULT repaintPalette(SaverShell& shell) {
 }
 
 void renderFrame(SaverShell& shell) {
-    const double delta = shell.timing.step(shell.clock.now());
+    const double delta = shell.script.deltaOr(shell.timing.step(shell.clock.now()));
     if (shell.scene) {
         shell.scene->advance(delta);
         shell.scene->render();
     }
     glFlush();
     shell.readback.afterFrame(shell.targetRect.right, shell.targetRect.bottom, shell.preview);
+    if (shell.script.frameDone(delta, shell.scene)) PostMessageA(shell.hostWindow, WM_CLOSE, 0, 0);
     SwapBuffers(shell.glDc);
 }
 
@@ -133,15 +135,18 @@ LRESULT onCreate(SaverShell& shell, HWND window) {
     }
     GetClientRect(shell.glWindow, &shell.targetRect);
 
-    rng().seed(static_cast<uint32_t>(std::time(nullptr)));
+    shell.script.configure();
+    rng().seed(shell.script.seedOr(static_cast<uint32_t>(std::time(nullptr))));
     initGlState();
     resizeViewport(shell.targetRect.right, shell.targetRect.bottom);
+    shell.script.started(shell.scene);
     shell.readback.configure();
     shell.clock.start();
     return 0;
 }
 
 LRESULT onDestroy(SaverShell& shell) {
+    shell.script.finish();
     if (shell.scene) {
         shell.scene->shutdown();
         delete shell.scene;
@@ -217,16 +222,7 @@ HWND createGlWindow(int x, int y, int width, int height, HWND parent) {
 
 void initGlState() {
     SaverShell& shell = saverShell();
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    Scene::setupLight();
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-
+    setupGlState();
     shell.scene = new (std::nothrow) Scene;
     if (shell.scene) {
         shell.scene->init(shell.targetRect.right - shell.targetRect.left,
@@ -234,14 +230,7 @@ void initGlState() {
     }
 }
 
-void resizeViewport(int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
+void resizeViewport(int width, int height) { setupViewport(width, height); }
 
 LRESULT CALLBACK GlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SaverShell& shell = saverShell();

@@ -10,6 +10,7 @@
 #include "shell/common/FrameClock.h"
 #include "shell/win32/PixelFormatChoice.h"
 #include "shell/win32/ReadbackProbe.h"
+#include "shell/win32/ScriptedRun.h"
 
 namespace es {
 
@@ -28,6 +29,7 @@ struct SaverShell {
     Scene* scene = nullptr;
     FrameClock clock;
     ReadbackProbe readback;
+    ScriptedRun script;
 };
 
 SaverShell& saverShell();

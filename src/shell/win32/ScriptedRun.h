@@ -1,0 +1,38 @@
+// Test switches that make a run repeatable, read from the environment:
+//   EMBERSPIRE_SEED=<n>        seeds the generator with n instead of the time
+//   EMBERSPIRE_FIXED_DT=<s>    every frame advances by s seconds (clamped as usual), not the clock
+//   EMBERSPIRE_FRAMES=<n>      closes the saver after n frames
+//   EMBERSPIRE_TRACE=<file>    writes the deterministic trace of the run
+// With the same seed and delta the trace equals that of the Linux build's headless mode.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/common/TraceWriter.h"
+
+namespace es {
+
+struct Scene;
+
+struct ScriptedRun {
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    bool hasFixedDt = false;
+    double fixedDt = 0.0;
+    int64_t frameLimit = 0;  // 0: no limit
+    int64_t frame = 0;
+    TraceWriter trace;
+    bool tracing = false;
+
+    // Reads the switches; a malformed value is ignored.
+    void configure();
+    uint32_t seedOr(uint32_t fallback) const { return hasSeed ? seed : fallback; }
+    double deltaOr(double measured) const;
+    // After Scene::init: the trace's frame 0.
+    void started(const Scene* scene);
+    // After each frame's render; true when the run has reached its frame limit.
+    bool frameDone(double delta, const Scene* scene);
+    void finish();
+};
+
+}  // namespace es
