@@ -13,6 +13,7 @@ namespace {
 // first 12 rows and columns of each bay are plain wall (roofs are mapped there).
 constexpr int32_t kFacade = 256;
 constexpr int32_t kBay = 64;
+constexpr float kTwoPi = 6.2831853f;
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
@@ -36,10 +37,11 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
     Colour c = scaled(s.wallColour, 0.8f + 0.35f * grime);
     switch (s.wall) {
         case Wall::Brick: {
-            int32_t course = y / 6;
+            // Courses and bricks divide the tile, so the pattern runs on across its edges.
+            int32_t course = y / 8;
             int32_t offset = (course % 2) * 8;
-            bool mortar = y % 6 == 0 || (x + offset) % 16 == 0;
-            float brick = hashUnit((x + offset) / 16, course, s.seed + 1u);
+            bool mortar = y % 8 == 0 || (x + offset) % 16 == 0;
+            float brick = hashUnit(((x + offset) / 16) % 16, course, s.seed + 1u);
             c = mortar ? rgb(150, 140, 125) : scaled(c, 0.8f + 0.35f * brick);
             break;
         }
@@ -47,13 +49,13 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
             if (x % 32 == 0 || y % 32 == 0) c = scaled(c, 0.7f);
             break;
         case Wall::Curtain:
-            c = scaled(c, 0.9f + 0.1f * std::sin(static_cast<float>(x) * 0.4f));
+            c = scaled(c, 0.9f + 0.1f * std::sin(static_cast<float>(x) * kTwoPi / 16.0f));
             break;
         case Wall::Ashlar: {
-            int32_t row = y / 10;
-            int32_t offset = (row % 2) * 10;
-            bool joint = y % 10 == 0 || (x + offset) % 20 == 0;
-            c = joint ? scaled(c, 0.7f) : scaled(c, 0.9f + 0.2f * hashUnit((x + offset) / 20, row, s.seed + 2u));
+            int32_t row = y / 16;
+            int32_t offset = (row % 2) * 16;
+            bool joint = y % 16 == 0 || (x + offset) % 32 == 0;
+            c = joint ? scaled(c, 0.7f) : scaled(c, 0.9f + 0.2f * hashUnit(((x + offset) / 32) % 8, row, s.seed + 2u));
             break;
         }
         case Wall::Pillars:
@@ -63,7 +65,7 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
             if (y % kBay < 8) c = scaled(c, 1.2f);
             break;
         case Wall::Ribs:
-            c = scaled(c, 0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * 0.785f)));
+            c = scaled(c, 0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 16.0f)));
             c = mix(c, rgb(120, 70, 40), 0.4f * clamp01(fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 3, s.seed + 3u) * 2.0f - 1.0f));
             break;
     }
