@@ -206,6 +206,33 @@ TEST_F(ShellFixture, RootFollowsXScreenSaverWindowAndEndsOnSigint) {
     EXPECT_TRUE(children(server.connection, host).empty());
 }
 
+TEST_F(ShellFixture, AnEmbeddingWindowDestroyedUnderTheShowEndsItCleanly) {
+    const Window host = makeWindow(200, 150);
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window-id", hex(host)}));
+    ASSERT_TRUE(waitForChildSize(server.connection, host, 200, 150, 20.0)) << child.errors();
+    sleepSeconds(0.5);
+    XDestroyWindow(server.connection, host);
+    XSync(server.connection, False);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    EXPECT_EQ(child.errors().find("X error"), std::string::npos) << child.errors();
+}
+
+TEST_F(ShellFixture, AStoppedShowResumes) {
+    const Window host = makeWindow(160, 120);
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window-id", hex(host)}));
+    ASSERT_TRUE(waitForChildSize(server.connection, host, 160, 120, 20.0)) << child.errors();
+    const Window gl = children(server.connection, host).front();
+    child.signal(SIGSTOP);
+    sleepSeconds(1.5);
+    child.signal(SIGCONT);
+    Image shot;
+    expectShowDrawn(gl, "resumed", shot);
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
 TEST_F(ShellFixture, FullScreenIgnoresJitterAndEndsOnMotion) {
     xdotool("mousemove 500 400");
     Child child;

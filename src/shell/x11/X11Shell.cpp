@@ -57,21 +57,24 @@ volatile sig_atomic_t stopSignal = 0;
 
 extern "C" void onX11StopSignal(int) { stopSignal = 1; }
 
-// X errors: while trapped they are only remembered for the caller; any other ends the run after
-// a line on stderr (a window that XScreenSaver destroyed under us, for instance).
+// X errors: while trapped they are only remembered for the caller; any other ends the run. The
+// first is kept for the report, unless it came from the host window going away under us.
 bool trapping = false;
 int trappedError = 0;
 bool untrappedError = false;
+char untrappedText[192] = "";
 
 extern "C" int onX11Error(Display* display, XErrorEvent* event) {
     if (trapping) {
         if (!trappedError) trappedError = event->error_code;
         return 0;
     }
-    char text[128] = "";
-    XGetErrorText(display, event->error_code, text, sizeof text);
-    std::fprintf(stderr, "emberspire: X error: %s (request %d.%d)\n", text, event->request_code,
-                 event->minor_code);
+    if (!untrappedError) {
+        char text[128] = "";
+        XGetErrorText(display, event->error_code, text, sizeof text);
+        std::snprintf(untrappedText, sizeof untrappedText, "%s (request %d.%d)", text, event->request_code,
+                      event->minor_code);
+    }
     untrappedError = true;
     return 0;
 }
@@ -316,6 +319,8 @@ bool X11Shell::chooseHost() {
         case ShellMode::FullScreen: {
             if (!createHostWindow(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen), true))
                 return false;
+            // Follow the screen when monitors come, go or change size.
+            if (randrEventBase >= 0) XRRSelectInput(display, root, RRScreenChangeNotifyMask);
             XSync(display, False);
             grabInput();
             return true;
@@ -636,6 +641,18 @@ void X11Shell::runLoop() {
         }
     }
     if (stopSignal) say("stopped by a signal");
+    if (untrappedError && !hostGone) {
+        // Drawing into a window that was just destroyed fails before its DestroyNotify arrives.
+        XWindowAttributes attributes = {};
+        beginTrap(display);
+        const Status alive = XGetWindowAttributes(display, hostWindow, &attributes);
+        if (endTrap(display) || !alive) hostGone = true;
+    }
+    if (hostGone) {
+        say("the window was destroyed");
+    } else if (untrappedError) {
+        std::fprintf(stderr, "emberspire: X error: %s\n", untrappedText);
+    }
 }
 
 void X11Shell::teardown() {
@@ -686,7 +703,7 @@ int run(X11Shell& shell) {
     const bool failed = shell.linuxPlatform.quitRequested;
     if (!failed) shell.runLoop();
     shell.teardown();
-    return failed || untrappedError ? 1 : 0;
+    return failed || (untrappedError && !shell.hostGone) ? 1 : 0;
 }
 
 }  // namespace
