@@ -6,7 +6,6 @@
 #include "world/DragonClip.h"
 #include "assets/Pipeline.h"
 #include "base/gl.h"
-#include "base/platform.h"
 
 namespace es {
 
@@ -21,7 +20,6 @@ void destroyTextures(TextureEntry*& textures, int32_t& count) {
 }  // namespace
 
 bool PackViewer::open(const std::string& dataDir, int32_t width, int32_t height) {
-    setPlatform(&platform);
     if (!context.create(width, height)) return false;
     std::string cityPath = dataDir + "/c.kvr", skyPath = dataDir + "/b1.kvr", dragonPath = dataDir + "/d.kvr";
     if (!loadPack(cityPath.c_str(), &city, cityTextures, cityTextureCount) ||

@@ -1,6 +1,7 @@
 // Renders the shipped packs offscreen, read back through the saver's own loading code (pack
 // reader, MS3D and picture readers, model setup, skeleton and skinned mesh): the title picture is
-// drawn with it, and `assetgen --preview` uses it to show every pack from several views.
+// drawn with it, and `assetgen --preview` uses it to show every pack from several views. The
+// program sets the platform (pictures are decoded through it) before opening a viewer.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,11 @@
 #include "assetgen/Image.h"
 #include "assets/Ms3dModel.h"
 #include "assets/TextureEntry.h"
-#include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
 
 namespace es {
 
 struct PackViewer {
-    LinuxPlatform platform;
     OffscreenContext context;
     Ms3dModel city;
     TextureEntry* cityTextures = nullptr;

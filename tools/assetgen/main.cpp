@@ -13,6 +13,8 @@
 #include "assetgen/MeshBuilder.h"
 #include "assetgen/PackViewer.h"
 #include "assetgen/Packs.h"
+#include "base/platform.h"
+#include "shell/linux/LinuxPlatform.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ int preview(const std::string& dataDir, const std::string& outDir) {
             shot(name + "_front");
         }
     }
+    // Every other clip half way through, from the side.
+    for (int32_t clip = 0; clip < es::kDragonClipCount; ++clip) {
+        if (clip == 1 || clip == 3 || clip == 5 || clip == 8) continue;
+        const es::DragonClip& range = es::dragonClips[clip];
+        int32_t frame = (range.firstFrame + range.lastFrame) / 2;
+        viewer.begin(vec3(-19, 103, 4), at, true);
+        viewer.drawDragon(at, 0.0f, clip, clip, frame);
+        shot("other" + std::string(clip < 10 ? "0" : "") + std::to_string(clip) + "_f" + std::to_string(frame));
+    }
     for (int32_t skin = 0; skin < viewer.dragonTextureCount; ++skin) {
         viewer.begin(vec3(10, 108, -12), at, true);
         viewer.drawDragon(at, 0.0f, skin, 3, 190);
@@ -84,6 +95,9 @@ int preview(const std::string& dataDir, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The saver's readers report through the platform; pictures are decoded by it.
+    static es::LinuxPlatform platform;
+    es::setPlatform(&platform);
     if (argc == 4 && std::strcmp(argv[1], "--preview") == 0) return preview(argv[2], argv[3]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: assetgen DATA_DIR RESOURCE_DIR\n       assetgen --preview DATA_DIR OUT_DIR\n");
