@@ -2,8 +2,8 @@
 // and leaves the render state as it found it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "anim/math/Matrix4.h"
