@@ -210,7 +210,7 @@ bool buildCityModel(Ms3dModel& model) {
                                              "sandstone", "metal", "ground", "lit windows", "stonework",
                                              "river"};
     for (int32_t m = 0; m < kCityMaterialCount; ++m) {
-        MaterialSpec material;
+        ModelMaterial material;
         material.name = names[m];
         material.ambient = Colour{0.4f, 0.4f, 0.4f};
         material.diffuse = Colour{0.85f, 0.85f, 0.85f};

@@ -364,7 +364,7 @@ bool buildDragonModel(Ms3dModel& model) {
     MeshBuilder mb;
     const char* skins[4] = {"crimson", "emerald", "obsidian", "gold"};
     for (const char* skin : skins) {
-        MaterialSpec material;
+        ModelMaterial material;
         material.name = skin;
         material.ambient = Colour{0.35f, 0.35f, 0.35f};
         material.diffuse = Colour{0.9f, 0.9f, 0.9f};

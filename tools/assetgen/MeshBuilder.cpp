@@ -230,7 +230,7 @@ bool MeshBuilder::toModel(Ms3dModel& model) const {
         std::copy(groups[g].triangles.begin(), groups[g].triangles.end(), dst.triangleIndices);
     }
     for (size_t m = 0; m < materials.size(); ++m) {
-        const MaterialSpec& src = materials[m];
+        const ModelMaterial& src = materials[m];
         Ms3dMaterial& dst = model.materials[m];
         copyName(dst.name, sizeof dst.name, src.name);
         copyColour(dst.ambient, src.ambient, 1.0f);

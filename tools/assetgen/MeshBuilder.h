@@ -27,7 +27,7 @@ struct UvRect {
     Uv at(float u, float v) const { return Uv{s0 + (s1 - s0) * u, t0 + (t1 - t0) * v}; }
 };
 
-struct MaterialSpec {
+struct ModelMaterial {
     std::string name;
     Colour ambient{0.3f, 0.3f, 0.3f};
     Colour diffuse{0.8f, 0.8f, 0.8f};
@@ -71,7 +71,7 @@ struct MeshBuilder {
     std::vector<Vertex> vertices;
     std::vector<Triangle> triangles;
     std::vector<Group> groups;
-    std::vector<MaterialSpec> materials;
+    std::vector<ModelMaterial> materials;
     // Set while building the mirror image of a part: every triangle is wound the other way so
     // that it still faces outwards.
     bool mirrored = false;

@@ -10,7 +10,7 @@ namespace es {
 
 bool buildSkyModel(Ms3dModel& model) {
     MeshBuilder mb;
-    MaterialSpec material;
+    ModelMaterial material;
     material.name = "green gloomy sky";
     material.ambient = Colour{1.0f, 1.0f, 1.0f};
     material.diffuse = Colour{1.0f, 1.0f, 1.0f};
