@@ -230,6 +230,12 @@ pid_t Session::spawn(const std::vector<std::string>& argv, const std::vector<std
     return pid;
 }
 
+bool Session::running(pid_t pid) const {
+    // Looks without reaping, so that wait() still collects the exit code.
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 Outcome Session::wait(pid_t pid, int seconds) const { return waitFor(pid, seconds, -1); }
 
 Session& session() {

@@ -37,6 +37,8 @@ struct Session {
     // Starts a program in the background; standard output goes to outputFile when not empty.
     pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {},
                 const std::string& outputFile = "") const;
+    // True while a spawned program has not ended.
+    bool running(pid_t pid) const;
     // Waits for a spawned program; stops it (and its process group) after seconds.
     Outcome wait(pid_t pid, int seconds) const;
 

@@ -215,6 +215,33 @@ TEST_F(WineSaver, FullScreenEndsOnAKey) {
     EXPECT_EQ(o.exitCode, 0);
 }
 
+TEST_F(WineSaver, SmallMouseJitterKeepsItRunning) {
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    const std::string folder = wine::freshFolder("fullscreen-jitter");
+    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 5)});
+    ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    s.run({"xdotool", "mousemove_relative", "--", "2", "-2"}, 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(s.running(pid)) << "a two-pixel jitter ended the saver";
+    s.run({"xdotool", "mousemove_relative", "--", "40", "30"}, 30);
+    const Outcome o = s.wait(pid, 30);
+    EXPECT_TRUE(o.finished) << "a real movement did not end the saver";
+    EXPECT_EQ(o.exitCode, 0);
+}
+
+TEST_F(WineSaver, MonitorPowerDownEndsIt) {
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    const pid_t pid = s.spawn({"wine", saver, "/s"});
+    // WM_SYSCOMMAND with SC_MONITORPOWER, "power off".
+    const Outcome poke = s.run({"wine", s.bin("window_poke.exe"), "0x112", "0xF170", "2"}, 120);
+    const Outcome o = s.wait(pid, 60);
+    ASSERT_TRUE(poke.finished && poke.exitCode == 0) << poke.output;
+    EXPECT_NE(poke.output.find("popup 1 topmost 1"), std::string::npos) << poke.output;
+    EXPECT_TRUE(o.finished) << "the power-down request did not end the saver";
+    EXPECT_EQ(o.exitCode, 0);
+}
+
 TEST_F(WineSaver, PreviewRendersInsideItsPaneAndEndsWithIt) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     const std::string folder = wine::freshFolder("preview");

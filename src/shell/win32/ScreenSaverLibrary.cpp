@@ -104,7 +104,9 @@ int runWindow(HINSTANCE instance, HWND pane) {
     }
     if (!window) return -1;
     hMainWindow = window;
-    inputWatch().startTime = GetTickCount();
+    InputWatch& watch = inputWatch();
+    watch.startTime = GetTickCount();
+    watch.haveStartPoint = GetCursorPos(&watch.startPoint) != 0;
     if (!pane) SetForegroundWindow(window);
     return messageLoop();
 }
