@@ -118,9 +118,10 @@ struct DialogFixture : DesktopFixture {
         if (IsSkipped()) return;
         ASSERT_TRUE(server.start(1024, 768));
     }
-    void open() {
-        ASSERT_TRUE(dialog.start({programPath(), "--config"}, server.display,
-                                 {"XDG_CONFIG_HOME=" + config.path, "GTK_A11Y=none", "NO_AT_BRIDGE=1"}));
+    void open(const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> entries = {"XDG_CONFIG_HOME=" + config.path, "GTK_A11Y=none", "NO_AT_BRIDGE=1"};
+        entries.insert(entries.end(), environment.begin(), environment.end());
+        ASSERT_TRUE(dialog.start({programPath(), "--config"}, server.display, entries));
         window = findWindow(server, "^Emberspire Screen Saver$");
         ASSERT_NE(window, 0u) << dialog.errors();
         sleepSeconds(1.0);
@@ -161,6 +162,39 @@ TEST_F(DialogFixture, OkKeepsTheUsersDataPathAndTheBarEndsWork) {
     const std::string stored = readSettings();
     EXPECT_NE(stored.find("NumDragons=1"), std::string::npos) << stored;
     EXPECT_NE(stored.find("dataPath=/srv/dragon-packs"), std::string::npos) << stored;
+}
+
+TEST_F(DialogFixture, HelpOpensTheHelpPageWithTheDesktopsBrowser) {
+    // A browser of the test's own, the desktop's default for web pages, that notes what it opens.
+    const std::string data = config.path + "/data";
+    const std::string opened = config.path + "/opened.txt";
+    g_mkdir_with_parents((data + "/applications").c_str(), 0700);
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Test Browser\nMimeType=text/html;\n"
+                              "Exec=sh -c 'echo \"$1\" > " + opened + "' sh %u\n";
+    ASSERT_TRUE(g_file_set_contents((data + "/applications/test-browser.desktop").c_str(), entry.c_str(), -1,
+                                    nullptr));
+    ASSERT_TRUE(g_file_set_contents((config.path + "/mimeapps.list").c_str(),
+                                    "[Default Applications]\ntext/html=test-browser.desktop\n", -1, nullptr));
+    g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
+    g_mkdir_with_parents((config.path + "/help pages").c_str(), 0700);
+    ASSERT_TRUE(g_file_set_contents((config.path + "/help pages/readme.htm").c_str(),
+                                    "<html><body>Help</body></html>\n", -1, nullptr));
+    const std::string stored = "[Emberspire]\ndataPath=" + config.path + "/help pages\n";
+    ASSERT_TRUE(g_file_set_contents(settingsFile().c_str(), stored.c_str(), -1, nullptr));
+
+    open({"XDG_DATA_HOME=" + data});
+    shell("xdotool key Tab Tab Tab Tab Tab Tab space");  // Help: the dialog stays open
+    std::string page;
+    for (int i = 0; i < 100 && page.empty(); ++i) {
+        sleepSeconds(0.1);
+        gchar* text = nullptr;
+        if (g_file_get_contents(opened.c_str(), &text, nullptr, nullptr)) page = text;
+        g_free(text);
+    }
+    EXPECT_NE(page.find(config.path + "/help pages/readme.htm"), std::string::npos) << page << dialog.errors();
+    EXPECT_TRUE(dialog.running());
+    shell("xdotool key shift+Tab space");  // Cancel, just before Help
+    EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();
 }
 
 TEST_F(DialogFixture, CancelWritesNothing) {
