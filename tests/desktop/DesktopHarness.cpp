@@ -74,7 +74,7 @@ TempFolder::~TempFolder() {
     if (!path.empty()) run("rm -rf '" + path + "'");
 }
 
-bool Xvfb::start(int width, int height) {
+bool Xvfb::start(int width, int height, bool glx) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     const std::string fd = std::to_string(pipeFds[1]);
@@ -87,7 +87,8 @@ bool Xvfb::start(int width, int height) {
         dup2(devNull, 1);
         dup2(devNull, 2);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", "+extension", "GLX", "+extension", "RANDR", "-noreset", static_cast<char*>(nullptr));
+               "tcp", glx ? "+extension" : "-extension", "GLX", "+extension", "RANDR", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

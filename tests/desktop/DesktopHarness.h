@@ -34,8 +34,8 @@ struct Xvfb {
     std::string display;  // ":N"
     Display* connection = nullptr;  // the test's own; keeps the server from resetting
 
-    // Starts on a free display number with one screen of the given size.
-    bool start(int width = 1024, int height = 768);
+    // Starts on a free display number with one screen of the given size, with or without GLX.
+    bool start(int width = 1024, int height = 768, bool glx = true);
     void stop();
     ~Xvfb() { stop(); }
 };

@@ -274,6 +274,36 @@ TEST_F(ShellFixture, AMissingDataFolderEndsWithTheReason) {
     EXPECT_NE(child.errors().find("could not be loaded"), std::string::npos) << child.errors();
 }
 
+TEST_F(ShellFixture, AFullScreenStaysAboveLaterWindows) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--fullscreen"}));
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u) << child.errors();
+    sleepSeconds(0.5);
+    makeWindow(300, 200);  // mapped on top of everything
+    sleepSeconds(1.0);
+    Image shot;
+    ASSERT_TRUE(screenshot(server, DefaultRootWindow(server.connection), "fullscreen-above", shot));
+    // The test window is black; the show covers it again.
+    EXPECT_LT(shot.shareNear(0, 0, 0, 0), 0.05);
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
+TEST(ShellWithoutGlx, SaysSorryAndEndsWithOne) {
+    std::string missing;
+    if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start(640, 480, false));
+    TempFolder config;
+    Child child;
+    ASSERT_TRUE(child.start({programPath(), "--window"}, server.display, {"XDG_CONFIG_HOME=" + config.path}));
+    EXPECT_EQ(child.wait(20.0), 1);
+    EXPECT_NE(child.errors().find("Error Creating Window: Sorry dude. Can't set the pixel format."),
+              std::string::npos)
+        << child.errors();
+}
+
 TEST_F(ShellFixture, ABadWindowIdIsRefused) {
     Child child;
     ASSERT_TRUE(launch(child, {"--window-id", "0x7ffffff0"}));

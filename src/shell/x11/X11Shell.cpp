@@ -225,7 +225,7 @@ bool X11Shell::createHostWindow(int x, int y, int width, int height, bool fullSc
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.override_redirect = fullScreen ? True : False;
     attributes.event_mask = KeyPressMask | StructureNotifyMask |
-                            (fullScreen ? ButtonPressMask | PointerMotionMask : 0);
+                            (fullScreen ? ButtonPressMask | PointerMotionMask | VisibilityChangeMask : 0);
     unsigned long mask = CWBackPixel | CWOverrideRedirect | CWEventMask;
     if (fullScreen) {
         // A cursor of one transparent pixel hides the pointer.
@@ -599,6 +599,12 @@ void X11Shell::handle(const XEvent& event) {
             break;
         case ButtonPress:
             if (options.mode == ShellMode::FullScreen) quit = true;
+            break;
+        case VisibilityNotify:
+            // The full screen stays above windows that are raised or mapped later.
+            if (options.mode == ShellMode::FullScreen && event.xvisibility.window == hostWindow &&
+                event.xvisibility.state != VisibilityUnobscured)
+                XRaiseWindow(display, hostWindow);
             break;
         case MotionNotify:
             if (options.mode != ShellMode::FullScreen) break;
