@@ -69,6 +69,9 @@ int preview(const std::string& dataDir, const std::string& outDir) {
     viewer.begin(vec3(-3.5f, 101.5f, 6.5f), vec3(0, 101.2f, 4.2f), true);
     viewer.drawDragon(at, 0.0f, 0, 8, 700);
     shot("head");
+    viewer.begin(vec3(-4.5f, 102.5f, 3.5f), vec3(0, 101.2f, 3.0f), true);
+    viewer.drawDragon(at, 0.0f, 3, 9, 860);
+    shot("head_roar");
     viewer.begin(vec3(3, 88, -6), at, true);
     viewer.drawDragon(at, 0.0f, 3, 3, 200);
     shot("below");
