@@ -178,9 +178,9 @@ void addHead(MeshBuilder& mb) {
     };
     const Section head[] = {{13.8f, 6.1f, 1.35f, 1.45f, 0.0f}, {14.8f, 6.3f, 1.65f, 1.6f, 0.3f},
                             {15.8f, 6.45f, 1.75f, 1.55f, 0.5f}, {16.8f, 6.35f, 1.6f, 1.35f, 0.6f},
-                            {17.8f, 6.05f, 1.25f, 1.05f, 0.6f}, {18.8f, 5.85f, 1.0f, 0.85f, 0.6f},
-                            {19.8f, 5.7f, 0.9f, 0.75f, 0.62f},  {20.8f, 5.6f, 0.86f, 0.65f, 0.62f},
-                            {21.7f, 5.5f, 0.72f, 0.5f, 0.6f}};
+                            {17.8f, 6.05f, 1.25f, 1.05f, 0.6f}, {18.8f, 5.85f, 1.1f, 0.88f, 0.6f},
+                            {19.8f, 5.7f, 1.05f, 0.78f, 0.62f},  {20.8f, 5.6f, 1.0f, 0.68f, 0.62f},
+                            {21.7f, 5.5f, 0.85f, 0.52f, 0.6f}};
     std::vector<Ring> rings;
     int n = static_cast<int>(sizeof head / sizeof head[0]);
     for (int i = 0; i < n; ++i) {
@@ -193,13 +193,13 @@ void addHead(MeshBuilder& mb) {
         ring.v = static_cast<float>(i) / static_cast<float>(n) * 0.55f;
         rings.push_back(ring);
     }
-    Vec3 snout = vec3(0, 5.42f, 22.6f);
+    Vec3 snout = vec3(0, 5.42f, 22.4f);
     mb.loft(rings, 14, kHeadRect, kHeadSmooth, nullptr, 0, &snout, kHead);
 
     // Lower jaw, hinged at the jaw joint; its flat top closes under the upper jaw.
     const Section jaw[] = {{15.2f, 5.45f, 1.25f, 0.75f, 0.7f}, {16.5f, 5.35f, 1.2f, 0.7f, 0.7f},
-                           {18.0f, 5.15f, 0.95f, 0.6f, 0.7f},  {19.5f, 5.05f, 0.8f, 0.5f, 0.7f},
-                           {20.8f, 5.0f, 0.7f, 0.42f, 0.7f},   {21.6f, 5.02f, 0.55f, 0.32f, 0.7f}};
+                           {18.0f, 5.15f, 1.0f, 0.6f, 0.7f},  {19.5f, 5.05f, 0.95f, 0.5f, 0.7f},
+                           {20.8f, 5.0f, 0.85f, 0.42f, 0.7f},   {21.6f, 5.02f, 0.7f, 0.32f, 0.7f}};
     rings.clear();
     n = static_cast<int>(sizeof jaw / sizeof jaw[0]);
     for (int i = 0; i < n; ++i) {
@@ -231,7 +231,7 @@ void addHead(MeshBuilder& mb) {
         // Teeth along the edge of the upper jaw.
         for (int i = 0; i < 4; ++i) {
             float z = 18.2f + 1.0f * static_cast<float>(i);
-            float x = side * (0.72f - 0.06f * static_cast<float>(i));
+            float x = side * (0.86f - 0.04f * static_cast<float>(i));
             float y = 5.62f - 0.08f * static_cast<float>(i);
             tube(mb, {vec3(x, y + 0.1f, z), vec3(x, y - 0.35f, z + 0.05f)}, 0.12f, 0.0f, {kHead, kHead}, kHornRect,
                  vec3(0, 0, 1), 5, true, kHornSmooth);
