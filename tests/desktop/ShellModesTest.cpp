@@ -48,8 +48,13 @@ struct ShellFixture : ::testing::Test {
 
     // Two shots a second apart: the show is drawn (not one flat colour) and it moves.
     void expectShowDrawn(Window window, const std::string& name, Image& first, Image& second) {
-        sleepSeconds(1.5);
-        ASSERT_TRUE(screenshot(server, window, name + "-1", first));
+        // The window exists before the packs are loaded: wait for the first frames (a busy machine
+        // may take a while).
+        for (int i = 0; i < 30; ++i) {
+            sleepSeconds(0.5);
+            ASSERT_TRUE(screenshot(server, window, name + "-1", first));
+            if (first.distinctColours() > 50) break;
+        }
         sleepSeconds(1.0);
         ASSERT_TRUE(screenshot(server, window, name + "-2", second));
         EXPECT_GT(first.distinctColours(), 50) << name << " looks flat";
