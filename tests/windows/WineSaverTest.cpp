@@ -89,6 +89,12 @@ protected:
         s.run({"import", "-display", s.display, "-window", "root", path}, 60);
     }
 
+    // Distinct colours of a picture file, as ImageMagick counts them.
+    long colourCount(const std::string& path) {
+        const Outcome o = s.run({"convert", path, "-format", "%k", "info:"}, 60);
+        return o.finished && o.exitCode == 0 ? std::strtol(o.output.c_str(), nullptr, 10) : -1;
+    }
+
     void moveMouse() {
         for (const char* at : {"20 20", "400 300", "600 500"}) {
             std::istringstream xy(at);
@@ -287,13 +293,30 @@ std::map<std::string, std::string> section(const std::string& report, const std:
 class SettingsDialogUnderWine : public WineSaver {
 protected:
     // Opens the dialog with the given arguments, lets the driver act on it and waits for the end.
-    std::string drive(const std::vector<std::string>& saverArguments, const std::vector<std::string>& driver) {
+    // With a screenshot path, the driver pauses first so that the dialog can be photographed.
+    std::string drive(const std::vector<std::string>& saverArguments, const std::vector<std::string>& driver,
+                      const std::string& screenshotPath = "") {
         std::vector<std::string> argv = {"wine", saver};
         argv.insert(argv.end(), saverArguments.begin(), saverArguments.end());
         const pid_t pid = s.spawn(argv);
         std::vector<std::string> driverArgv = {"wine", s.bin("dialog_driver.exe")};
-        driverArgv.insert(driverArgv.end(), driver.begin(), driver.end());
-        const Outcome d = s.run(driverArgv, 120);
+        driverArgv.push_back(driver.front());
+        if (!screenshotPath.empty()) driverArgv.push_back("pause:3000");
+        driverArgv.insert(driverArgv.end(), driver.begin() + 1, driver.end());
+        Outcome d;
+        if (screenshotPath.empty()) {
+            d = s.run(driverArgv, 120);
+        } else {
+            const std::string report = screenshotPath + ".txt";
+            const pid_t driverPid = s.spawn(driverArgv, {}, report);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            for (int i = 0; i < 100 && wine::readFile(report).find("[opened]") == std::string::npos; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            screenshot(screenshotPath);
+            d = s.wait(driverPid, 120);
+            d.output = wine::readFile(report);
+        }
         const Outcome o = s.wait(pid, 60);
         EXPECT_TRUE(d.finished && d.exitCode == 0) << d.output;
         EXPECT_TRUE(o.finished) << "the dialog did not close";
@@ -303,7 +326,8 @@ protected:
 };
 
 TEST_F(SettingsDialogUnderWine, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
-    const std::string report = drive({"/c"}, {"cancel", "scroll:1011:2", "click:1012"});
+    const std::string folder = wine::freshFolder("dialog");
+    const std::string report = drive({"/c"}, {"cancel", "scroll:1011:2", "click:1012"}, folder + "/dialog.png");
     const auto opened = section(report, "opened");
     EXPECT_EQ(opened.at("caption"), "Emberspire Screen Saver");
     EXPECT_EQ(opened.at("dragons"), "6 range 1 6 enabled 1");
@@ -322,6 +346,9 @@ TEST_F(SettingsDialogUnderWine, FirstRunShowsTheDefaultsAndCancelWritesNothing) 
     const auto changed = section(report, "changed");
     EXPECT_EQ(changed.at("dragons"), "1 range 1 6 enabled 1");
     EXPECT_EQ(changed.at("trailLength"), "50 range 10 300 enabled 1");
+    // The dialog is an ordinary window, so unlike the OpenGL window it is on the screen, title
+    // picture and all.
+    EXPECT_GT(colourCount(folder + "/dialog.png"), 200) << "the dialog is not on the screen";
 
     bool found = true;
     query(found);

@@ -4,6 +4,7 @@
 //   scroll:<bar id>:<request code>[:<thumb>]   a horizontal scroll request
 //   click:<control id>                          a click on a button or check box
 //   select:<index>                              pick a background list entry
+//   pause:<milliseconds>                        wait, for a screenshot
 #include <windows.h>
 
 #include <cstdio>
@@ -74,6 +75,10 @@ bool apply(HWND dialog, const char* action) {
     }
     if (std::sscanf(action, "select:%d", &a) == 1) {
         SendDlgItemMessageA(dialog, 1006, CB_SETCURSEL, static_cast<WPARAM>(a), 0);
+        return true;
+    }
+    if (std::sscanf(action, "pause:%d", &a) == 1) {
+        Sleep(static_cast<DWORD>(a));
         return true;
     }
     std::fprintf(stderr, "unknown action %s\n", action);
