@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,6 +82,8 @@ bool Xvfb::start(int width, int height, bool glx) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     pid = fork();
     if (pid == 0) {
+        // A test program killed on its time-out takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
@@ -133,6 +136,7 @@ bool Child::start(const std::vector<std::string>& argv, const std::string& displ
     errorPath = pattern;
     pid = fork();
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(errorFd, 2);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
