@@ -1,12 +1,37 @@
 // emberspire: the show in a window, on the full screen, inside XScreenSaver or xsecurelock, the
 // settings dialog, or the offscreen runner.
-#include "shell/headless/HeadlessMain.h"
 #include "shell/x11/GtkSettingsDialog.h"
 #include "shell/x11/ShellOptions.h"
 #include "shell/x11/X11Shell.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// The offscreen runner is the program "emberspire-headless" beside this one; it gets the whole
+// command line. Executed directly, never through a shell.
+int runHeadless(char** argv) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "emberspire: cannot find this program's folder: %s\n", std::strerror(errno));
+        return 1;
+    }
+    self[length] = '\0';
+    std::string runner(self);
+    runner.erase(runner.rfind('/') + 1);
+    runner += "emberspire-headless";
+    execv(runner.c_str(), argv);
+    std::fprintf(stderr, "emberspire: cannot run %s: %s\n", runner.c_str(), std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     es::ShellOptions options;
@@ -17,7 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options.mode) {
-        case es::ShellMode::Headless: return es::headlessMain(argc, argv);
+        case es::ShellMode::Headless: return runHeadless(argv);
         case es::ShellMode::Configure: return es::runSettingsDialog(argc, argv);
         case es::ShellMode::Help:
             std::printf("%s%s", es::ShellOptions::usage(), es::SettingsOverrides::usage());
