@@ -32,9 +32,16 @@ if [ -d build-fuzz/bin ]; then
     seeds=()
     [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
     [ -d "build-fuzz/fuzz-seeds/${name#fuzz_}" ] && seeds+=("build-fuzz/fuzz-seeds/${name#fuzz_}")
-    echo "-- $name"
-    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=2048 \
-      "$corpus" "${seeds[@]}"
+    log="build-fuzz/fuzz-logs/$name.log"
+    mkdir -p build-fuzz/fuzz-logs
+    echo "-- $name (log: $log)"
+    if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+        "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+      tail -n 60 "$log"
+      echo "$name found a fault; the input is named in $log"
+      exit 1
+    fi
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|Done )' "$log" || tail -n 3 "$log"
   done
 fi
 
