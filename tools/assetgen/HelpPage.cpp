@@ -70,7 +70,7 @@ or mouse movement ends it.</li>
 
 <h2>Installing and using it on Linux</h2>
 <p>Emberspire runs on X11 (Xorg, or XWayland windows; the Wayland lock screens are not
-supported). <code>make install</code> (or the package) puts the program <code>emberspire</code> in
+supported). <code>cmake --install build</code> (or the package) puts the program <code>emberspire</code> in
 <code>bin/</code> and the data into <code>share/emberspire/</code>. Ways to run it:</p>
 <table>
 <tr><th>Command</th><th>What it does</th></tr>
