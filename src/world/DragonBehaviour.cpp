@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "anim/math/Trig.h"
 #include "base/Random.h"
 #include "city/ParticlePool.h"
 #include "world/BehaviourState.h"
@@ -26,7 +25,7 @@ void Dragon::setState(int32_t newState, bool blend) {
 
 void Dragon::bob(double dt) {
     if (behaviourStates[state].bob) {
-        bobOffset += (-std::sin(bobClock * 4.5) - bobOffset) * dt * 10;
+        bobOffset += (-sine(bobClock * 4.5) - bobOffset) * dt * 10;
     } else {
         bobOffset += -bobOffset * dt;
     }

@@ -1,6 +1,6 @@
 #include "anim/math/Matrix4.h"
 
-#include <cmath>
+#include "anim/math/Trig.h"
 
 namespace es {
 
@@ -65,9 +65,9 @@ Vec3 inverseTranslateVector(const Matrix4& m, Vec3 v) {
 
 Matrix4 matrixFromEuler(float ax, float ay, float az) {
     const double rx = ax * kDegToRad, ry = ay * kDegToRad, rz = az * kDegToRad;
-    const double cx = std::cos(rx), sx = std::sin(rx);
-    const double cy = std::cos(ry), sy = std::sin(ry);
-    const double cz = std::cos(rz), sz = std::sin(rz);
+    const double cx = cosine(rx), sx = sine(rx);
+    const double cy = cosine(ry), sy = sine(ry);
+    const double cz = cosine(rz), sz = sine(rz);
     Matrix4 out;
     float* e = out.m;
     e[0] = static_cast<float>(cz * cy);

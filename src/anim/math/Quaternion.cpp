@@ -1,14 +1,14 @@
 #include "anim/math/Quaternion.h"
 
-#include <cmath>
+#include "anim/math/Trig.h"
 
 namespace es {
 
 Quaternion quaternionFromEuler(float ax, float ay, float az) {
     const double hx = ax * kDegToRad * 0.5, hy = ay * kDegToRad * 0.5, hz = az * kDegToRad * 0.5;
-    const double cx = std::cos(hx), sx = std::sin(hx);
-    const double cy = std::cos(hy), sy = std::sin(hy);
-    const double cz = std::cos(hz), sz = std::sin(hz);
+    const double cx = cosine(hx), sx = sine(hx);
+    const double cy = cosine(hy), sy = sine(hy);
+    const double cz = cosine(hz), sz = sine(hz);
     Quaternion q;
     q.x = sx * cy * cz - cx * sy * sz;
     q.y = cx * sy * cz + sx * cy * sz;
@@ -46,10 +46,10 @@ Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t) {
     double s0;
     double s1;
     if (1.0 - cosine > 0.00001) {
-        const double omega = std::acos(cosine);
-        const double sinOmega = std::sin(omega);
-        s0 = std::sin((1.0 - t) * omega) / sinOmega;
-        s1 = std::sin(t * omega) / sinOmega;
+        const double omega = arcCosine(cosine);
+        const double sinOmega = sine(omega);
+        s0 = sine((1.0 - t) * omega) / sinOmega;
+        s1 = sine(t * omega) / sinOmega;
     } else {
         s0 = 1.0 - t;
         s1 = t;

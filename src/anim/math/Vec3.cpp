@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "anim/math/Trig.h"
+
 namespace es {
 
 void Vec3::rotateEuler(float ax, float ay, float az) {
@@ -10,24 +12,24 @@ void Vec3::rotateEuler(float ax, float ay, float az) {
     const float ry = static_cast<float>(ay * kDegToRad);
     const float rz = static_cast<float>(az * kDegToRad);
     if (rx != 0.0f) {
-        const double c = std::cos(static_cast<double>(rx));
-        const double s = std::sin(static_cast<double>(rx));
+        const double c = cosine(static_cast<double>(rx));
+        const double s = sine(static_cast<double>(rx));
         const double oy = y;
         const double oz = z;
         y = static_cast<float>(oy * c - oz * s);
         z = static_cast<float>(oz * c + oy * s);
     }
     if (ry != 0.0f) {
-        const double c = std::cos(static_cast<double>(ry));
-        const double s = std::sin(static_cast<double>(ry));
+        const double c = cosine(static_cast<double>(ry));
+        const double s = sine(static_cast<double>(ry));
         const double ox = x;
         const double oz = z;
         x = static_cast<float>(oz * s + ox * c);
         z = static_cast<float>(oz * c - ox * s);
     }
     if (rz != 0.0f) {
-        const double c = std::cos(static_cast<double>(rz));
-        const double s = std::sin(static_cast<double>(rz));
+        const double c = cosine(static_cast<double>(rz));
+        const double s = sine(static_cast<double>(rz));
         const double ox = x;
         const double oy = y;
         x = static_cast<float>(ox * c - oy * s);
