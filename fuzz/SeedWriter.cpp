@@ -1,20 +1,17 @@
 // Writes the fuzz targets' seed inputs into <folder>/<target>/: a small rigged model, TGA images in
 // both encodings, JPEG and PNG pictures, and packs that hold them all.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "assets/Ms3dModel.h"
 #include "packwriter/FileBytes.h"
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
 #include "packwriter/TgaWriter.h"
+#include "shell/linux/PictureFiles.h"
 
 namespace {
 
@@ -78,56 +75,17 @@ Bytes tga(int bits, es::TgaEncoding encoding) {
     return out;
 }
 
-void appendPng(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-Bytes png(int colourType, int interlace) {
-    const int channels = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colourType == PNG_COLOR_TYPE_GRAY ? 1 : 3;
-    Bytes pixels = pattern(4, 4, channels);
+Bytes png(int channels, bool interlaced) {
     Bytes out;
-    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_write_struct(&p, &info);
-        return {};
-    }
-    png_set_write_fn(p, &out, appendPng, nullptr);
-    png_set_IHDR(p, info, 4, 4, 8, colourType, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(p, info);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < 4; ++y) rows.push_back(pixels.data() + y * 4 * channels);
-    png_write_image(p, rows.data());
-    png_write_end(p, nullptr);
-    png_destroy_write_struct(&p, &info);
+    es::encodePng(pattern(4, 4, channels).data(), 4, 4, channels, interlaced, out);
     return out;
 }
 
 Bytes jpeg(bool progressive, bool grey) {
-    Bytes pixels = pattern(8, 8, grey ? 1 : 3);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < 8) {
-        JSAMPROW row = pixels.data() + cinfo.next_scanline * 8 * (grey ? 1 : 3);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
+    es::JpegOptions options;
+    options.progressive = progressive;
+    Bytes out;
+    es::encodeJpeg(pattern(8, 8, grey ? 1 : 3).data(), 8, 8, grey ? 1 : 3, options, out);
     return out;
 }
 
@@ -146,8 +104,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     const Bytes model = modelBytes();
     const Bytes images[] = {tga(24, es::TgaEncoding::Uncompressed), tga(32, es::TgaEncoding::RunLength)};
-    const Bytes pictures[] = {jpeg(false, false), jpeg(true, true), png(PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE),
-                              png(PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7), png(PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE)};
+    const Bytes pictures[] = {jpeg(false, false), jpeg(true, true), png(3, false), png(4, true), png(1, false)};
 
     es::PackWriter full;
     full.add(0, 0, model);

@@ -1,5 +1,4 @@
-// Compressed picture fixtures for tests, made with libpng and libjpeg from pixels given top row
-// first.
+// Compressed picture fixtures for tests, from pixels given top row first.
 #pragma once
 
 #include <cstdint>

@@ -13,13 +13,19 @@
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
 #include "packwriter/TgaWriter.h"
+#include "shell/linux/PictureFiles.h"
 
 namespace es {
 
 bool addTexture(PackWriter& pack, const Image& image, TextureKind kind, uint32_t alphaMode) {
     std::vector<uint8_t> bytes;
     if (kind == TextureKind::Jpeg) {
-        if (!encodeJpeg(image, 90, bytes)) return false;
+        // A JFIF density of 96 dots per inch, so that a picture service that sizes by density
+        // gives one texel per pixel on a 96 dpi screen.
+        JpegOptions options;
+        options.quality = 90;
+        options.dotsPerInch = 96;
+        if (!encodeJpeg(image.pixels.data(), image.width, image.height, image.channels, options, bytes)) return false;
         pack.add(kEntryCompressed, alphaMode, std::move(bytes));
         return true;
     }

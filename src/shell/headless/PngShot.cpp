@@ -1,9 +1,8 @@
 #include "shell/headless/PngShot.h"
 
-#include <png.h>
-
 #include <cstdio>
-#include <cstring>
+
+#include "shell/linux/PictureFiles.h"
 
 namespace es {
 
@@ -27,18 +26,10 @@ bool PngShot::write(const std::string& path) {
             to[x * 3 + 2] = from[x * 4 + 2];
         }
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "emberspire: cannot write %s: %s\n", path.c_str(), image.message);
-        png_image_free(&image);
+    if (!writePngFile(path, rgb.data(), width, height, 3)) {
+        std::fprintf(stderr, "emberspire: cannot write %s\n", path.c_str());
         return false;
     }
-    png_image_free(&image);
     return true;
 }
 
