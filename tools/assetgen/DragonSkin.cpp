@@ -31,6 +31,21 @@ float smooth(float a, float b, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Paints each texel of an atlas rectangle with the colour paint(u, v, texel) gives: u and v run
+// through the texel centres from 0 to 1 over the rectangle, texel counts its texels row by row.
+template <typename Paint>
+void paintRect(Image& img, const UvRect& rect, Paint paint) {
+    int32_t x0 = static_cast<int32_t>(rect.s0 * kSize), x1 = static_cast<int32_t>(rect.s1 * kSize);
+    int32_t y0 = static_cast<int32_t>(rect.t0 * kSize), y1 = static_cast<int32_t>(rect.t1 * kSize);
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
+            float u = (x - x0 + 0.5f) / (x1 - x0);
+            float v = (y - y0 + 0.5f) / (y1 - y0);
+            img.set(x, y, paint(u, v, static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)));
+        }
+    }
+}
+
 // Overlapping scales: a cellular pattern, lit in the middle of each cell, with a dark rim.
 Colour scales(const Palette& p, float x, float y, int32_t periodX, int32_t periodY, uint32_t seed) {
     CellDistance cell = cellNoise(x, y, periodX, periodY, seed);
@@ -50,89 +65,59 @@ Colour plates(const Palette& p, float along, float around) {
 }
 
 void paintBody(Image& img, const Palette& p) {
-    int32_t x0 = static_cast<int32_t>(kBodyRect.s0 * kSize), x1 = static_cast<int32_t>(kBodyRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kBodyRect.t0 * kSize), y1 = static_cast<int32_t>(kBodyRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            // Round the body u runs back, left flank, belly (u = 0.5), right flank, back.
-            float fromBelly = std::fabs(u - 0.5f) * 2.0f;
-            Colour skin = scales(p, u * 32.0f, v * 72.0f, 32, 72, 11u);
-            float dorsal = smooth(0.85f, 1.0f, fromBelly);
-            skin = scaled(skin, 1.0f - 0.35f * dorsal);
-            float bellyWeight = smooth(0.42f, 0.3f, fromBelly);
-            Colour belly = plates(p, v * 60.0f, (u - 0.5f) / 0.21f);
-            Colour c = mix(skin, belly, bellyWeight);
-            float mottling = fractalNoise(u * 8.0f, v * 16.0f, 8, 16, 3, 21u);
-            c = scaled(c, 0.85f + 0.3f * mottling);
-            img.set(x, y, c);
-        }
-    }
+    paintRect(img, kBodyRect, [&](float u, float v, size_t) {
+        // Round the body u runs back, left flank, belly (u = 0.5), right flank, back.
+        float fromBelly = std::fabs(u - 0.5f) * 2.0f;
+        Colour skin = scales(p, u * 32.0f, v * 72.0f, 32, 72, 11u);
+        float dorsal = smooth(0.85f, 1.0f, fromBelly);
+        skin = scaled(skin, 1.0f - 0.35f * dorsal);
+        float bellyWeight = smooth(0.42f, 0.3f, fromBelly);
+        Colour belly = plates(p, v * 60.0f, (u - 0.5f) / 0.21f);
+        Colour c = mix(skin, belly, bellyWeight);
+        float mottling = fractalNoise(u * 8.0f, v * 16.0f, 8, 16, 3, 21u);
+        c = scaled(c, 0.85f + 0.3f * mottling);
+        return c;
+    });
 }
 
 void paintHead(Image& img, const Palette& p) {
-    int32_t x0 = static_cast<int32_t>(kHeadRect.s0 * kSize), x1 = static_cast<int32_t>(kHeadRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kHeadRect.t0 * kSize), y1 = static_cast<int32_t>(kHeadRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            float fromMouth = std::fabs(u - 0.5f) * 2.0f;
-            Colour skin = scales(p, u * 20.0f, v * 30.0f, 20, 30, 31u);
-            // The lower jaw (v above 0.58) turns to belly colour under the chin.
-            if (v > 0.58f) skin = mix(skin, plates(p, v * 24.0f, 0.0f), smooth(0.75f, 1.0f, fromMouth));
-            // Inside of the mouth where the two jaws meet, with a lighter gum line.
-            float mouth = smooth(0.3f, 0.22f, fromMouth);
-            Colour c = mix(skin, p.mouth, mouth);
-            c = mix(c, scaled(p.mouth, 1.6f), smooth(0.3f, 0.27f, fromMouth) * smooth(0.2f, 0.27f, fromMouth));
-            img.set(x, y, c);
-        }
-    }
+    paintRect(img, kHeadRect, [&](float u, float v, size_t) {
+        float fromMouth = std::fabs(u - 0.5f) * 2.0f;
+        Colour skin = scales(p, u * 20.0f, v * 30.0f, 20, 30, 31u);
+        // The lower jaw (v above 0.58) turns to belly colour under the chin.
+        if (v > 0.58f) skin = mix(skin, plates(p, v * 24.0f, 0.0f), smooth(0.75f, 1.0f, fromMouth));
+        // Inside of the mouth where the two jaws meet, with a lighter gum line.
+        float mouth = smooth(0.3f, 0.22f, fromMouth);
+        Colour c = mix(skin, p.mouth, mouth);
+        c = mix(c, scaled(p.mouth, 1.6f), smooth(0.3f, 0.27f, fromMouth) * smooth(0.2f, 0.27f, fromMouth));
+        return c;
+    });
 }
 
 void paintEye(Image& img, const Palette& p) {
-    int32_t x0 = static_cast<int32_t>(kEyeRect.s0 * kSize), x1 = static_cast<int32_t>(kEyeRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kEyeRect.t0 * kSize), y1 = static_cast<int32_t>(kEyeRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            // Slit pupils face both sides of the sphere (u = 0 and u = 0.5).
-            float du = std::min(std::fabs(u - 0.5f), std::min(u, 1.0f - u));
-            float pupil = smooth(0.035f, 0.015f, du) * smooth(0.1f, 0.3f, std::min(v, 1.0f - v));
-            float glow = 0.8f + 0.4f * (1.0f - std::fabs(v - 0.5f) * 2.0f);
-            img.set(x, y, scaled(mix(p.eye, Colour{0.02f, 0.01f, 0.0f}, pupil), glow));
-        }
-    }
+    paintRect(img, kEyeRect, [&](float u, float v, size_t) {
+        // Slit pupils face both sides of the sphere (u = 0 and u = 0.5).
+        float du = std::min(std::fabs(u - 0.5f), std::min(u, 1.0f - u));
+        float pupil = smooth(0.035f, 0.015f, du) * smooth(0.1f, 0.3f, std::min(v, 1.0f - v));
+        float glow = 0.8f + 0.4f * (1.0f - std::fabs(v - 0.5f) * 2.0f);
+        return scaled(mix(p.eye, Colour{0.02f, 0.01f, 0.0f}, pupil), glow);
+    });
 }
 
 void paintLimb(Image& img, const Palette& p) {
-    int32_t x0 = static_cast<int32_t>(kLimbRect.s0 * kSize), x1 = static_cast<int32_t>(kLimbRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kLimbRect.t0 * kSize), y1 = static_cast<int32_t>(kLimbRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            Colour c = scales(p, u * 12.0f, v * 14.0f, 12, 14, 41u);
-            float underside = smooth(0.3f, 0.0f, std::fabs(u - 0.5f));
-            img.set(x, y, mix(scaled(c, 0.85f), p.belly, 0.5f * underside));
-        }
-    }
+    paintRect(img, kLimbRect, [&](float u, float v, size_t) {
+        Colour c = scales(p, u * 12.0f, v * 14.0f, 12, 14, 41u);
+        float underside = smooth(0.3f, 0.0f, std::fabs(u - 0.5f));
+        return mix(scaled(c, 0.85f), p.belly, 0.5f * underside);
+    });
 }
 
 void paintHorn(Image& img, const Palette& p) {
-    int32_t x0 = static_cast<int32_t>(kHornRect.s0 * kSize), x1 = static_cast<int32_t>(kHornRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kHornRect.t0 * kSize), y1 = static_cast<int32_t>(kHornRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            float ridges = 0.85f + 0.15f * std::sin(v * 60.0f + fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 2, 51u) * 4.0f);
-            Colour base = scaled(p.back, 0.7f);
-            img.set(x, y, scaled(mix(base, p.horn, smooth(0.0f, 0.8f, v)), ridges));
-        }
-    }
+    paintRect(img, kHornRect, [&](float u, float v, size_t) {
+        float ridges = 0.85f + 0.15f * std::sin(v * 60.0f + fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 2, 51u) * 4.0f);
+        Colour base = scaled(p.back, 0.7f);
+        return scaled(mix(base, p.horn, smooth(0.0f, 0.8f, v)), ridges);
+    });
 }
 
 float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
@@ -203,18 +188,12 @@ std::vector<float> wingVeins(int32_t width, int32_t height) {
 }
 
 void paintWing(Image& img, const Palette& p, const std::vector<float>& veins) {
-    int32_t x0 = static_cast<int32_t>(kWingRect.s0 * kSize), x1 = static_cast<int32_t>(kWingRect.s1 * kSize);
-    int32_t y0 = static_cast<int32_t>(kWingRect.t0 * kSize), y1 = static_cast<int32_t>(kWingRect.t1 * kSize);
-    for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            float u = (x - x0 + 0.5f) / (x1 - x0);
-            float v = (y - y0 + 0.5f) / (y1 - y0);
-            float mottling = fractalNoise(u * 6.0f, v * 6.0f, 6, 6, 4, 71u);
-            Colour c = scaled(p.membrane, 0.75f + 0.45f * mottling);
-            c = mix(c, p.vein, 0.7f * veins[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)]);
-            img.set(x, y, c);
-        }
-    }
+    paintRect(img, kWingRect, [&](float u, float v, size_t texel) {
+        float mottling = fractalNoise(u * 6.0f, v * 6.0f, 6, 6, 4, 71u);
+        Colour c = scaled(p.membrane, 0.75f + 0.45f * mottling);
+        c = mix(c, p.vein, 0.7f * veins[texel]);
+        return c;
+    });
 }
 
 Image paintSkin(const Palette& p, const std::vector<float>& veins) {
