@@ -298,14 +298,18 @@ double Image::shareDifferent(const Image& other, int tolerance) const {
     return static_cast<double>(count) / (rgb.size() / 3);
 }
 
+std::string hex(Window window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
+    return text;
+}
+
 bool screenshot(const Xvfb& server, Window window, const std::string& name, Image& out) {
     mkdir(shotFolder().c_str(), 0755);
     const std::string png = shotFolder() + "/" + name + ".png";
     const std::string ppm = png.substr(0, png.size() - 4) + ".ppm";
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
     int status = 0;
-    run("import -display " + server.display + " -window " + id + " '" + png + "' 2>/dev/null", &status);
+    run("import -display " + server.display + " -window " + hex(window) + " '" + png + "' 2>/dev/null", &status);
     if (status != 0) return false;
     run("convert '" + png + "' -depth 8 'ppm:" + ppm + "'", &status);
     if (status != 0) return false;

@@ -62,6 +62,8 @@ std::string run(const std::string& command, int* status = nullptr);
 // The first window whose name matches the regular expression, waiting up to seconds; 0 if none.
 Window findWindow(const Xvfb& server, const std::string& namePattern, double seconds = 20.0);
 std::vector<Window> children(Display* display, Window window);
+// The window's id as xdotool and import take it.
+std::string hex(Window window);
 bool geometry(Display* display, Window window, int& x, int& y, int& width, int& height);
 // Waits until the window's first child has the given size.
 bool waitForChildSize(Display* display, Window window, int width, int height, double seconds);

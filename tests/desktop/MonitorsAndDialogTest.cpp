@@ -8,18 +8,11 @@
 
 #include <glib.h>
 
-#include <cstdio>
 #include <string>
 
 namespace es {
 namespace desktop {
 namespace {
-
-std::string hex(Window window) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
-    return text;
-}
 
 struct DesktopFixture : ::testing::Test {
     Xvfb server;

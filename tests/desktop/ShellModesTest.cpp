@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <string>
 
 namespace es {
@@ -20,12 +19,6 @@ namespace {
 constexpr const char* kHostName = "^Emberspire$";
 constexpr const char* kGlName = "^Emberspire OpenGL$";
 constexpr int kClearGrey = 26;  // 0.1 of full scale, as the server stores it
-
-std::string hex(Window window) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
-    return text;
-}
 
 struct ShellFixture : ::testing::Test {
     Xvfb server;
