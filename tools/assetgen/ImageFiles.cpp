@@ -21,6 +21,17 @@ void dibHeader(ByteWriter& w, int32_t width, int32_t height, uint16_t bitsPerPix
     w.u32(0);
 }
 
+// One picture row as a DIB stores it: blue, green, red and, with alpha, the alpha (opaque for RGB).
+void dibRow(ByteWriter& w, const Image& image, int32_t y, bool alpha) {
+    for (int32_t x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.at(x, y);
+        w.u8(p[2]);
+        w.u8(p[1]);
+        w.u8(p[0]);
+        if (alpha) w.u8(image.channels == 4 ? p[3] : 255);
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeBmp(const Image& image) {
@@ -35,12 +46,7 @@ std::vector<uint8_t> encodeBmp(const Image& image) {
     w.u32(14 + 40);
     dibHeader(w, image.width, image.height, 24, imageSize);
     for (int32_t y = image.height - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint8_t* p = image.at(x, y);
-            w.u8(p[2]);
-            w.u8(p[1]);
-            w.u8(p[0]);
-        }
+        dibRow(w, image, y, false);
         w.zeros(stride - static_cast<uint32_t>(image.width) * 3);
     }
     return out;
@@ -54,15 +60,7 @@ std::vector<uint8_t> encodeIco(const std::vector<Image>& images) {
         uint32_t maskStride = ((static_cast<uint32_t>(image.width) + 31) / 32) * 4;
         uint32_t imageSize = static_cast<uint32_t>(image.width * image.height * 4) + maskStride * image.height;
         dibHeader(w, image.width, image.height * 2, 32, imageSize);
-        for (int32_t y = image.height - 1; y >= 0; --y) {
-            for (int32_t x = 0; x < image.width; ++x) {
-                const uint8_t* p = image.at(x, y);
-                w.u8(p[2]);
-                w.u8(p[1]);
-                w.u8(p[0]);
-                w.u8(image.channels == 4 ? p[3] : 255);
-            }
-        }
+        for (int32_t y = image.height - 1; y >= 0; --y) dibRow(w, image, y, true);
         for (int32_t y = image.height - 1; y >= 0; --y) {
             std::vector<uint8_t> row(maskStride, 0);
             for (int32_t x = 0; x < image.width; ++x) {
