@@ -257,11 +257,7 @@ bool buildCityModel(Ms3dModel& model) {
     for (size_t i = 0; i < glowLo.size(); ++i) windowGlow(mb, glowLo[i], glowHi[i], 4.0f + glowLo[i].y, glowHi[i].y);
     addRiver(mb);
     mb.computeNormals();
-    if (!mb.toModel(model)) return false;
-    model.animationFps = 30.0f;
-    model.totalFrames = 1;
-    model.totalTime = static_cast<float>(1000.0 / 30.0);
-    return true;
+    return mb.toStillModel(model);
 }
 
 }  // namespace es

@@ -244,4 +244,12 @@ bool MeshBuilder::toModel(Ms3dModel& model) const {
     return true;
 }
 
+bool MeshBuilder::toStillModel(Ms3dModel& model) const {
+    if (!toModel(model)) return false;
+    model.animationFps = 30.0f;
+    model.totalFrames = 1;
+    model.totalTime = static_cast<float>(1000.0 / 30.0);
+    return true;
+}
+
 }  // namespace es

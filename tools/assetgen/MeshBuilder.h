@@ -96,6 +96,8 @@ struct MeshBuilder {
     void computeNormals();
     // Fills an empty model with the geometry and materials; joints and animation are the caller's.
     bool toModel(Ms3dModel& model) const;
+    // toModel for scenery: one frame at 30 frames a second, no joints.
+    bool toStillModel(Ms3dModel& model) const;
 };
 
 // Points and directions for building shapes.

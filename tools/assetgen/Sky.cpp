@@ -51,11 +51,7 @@ bool buildSkyModel(Ms3dModel& model) {
         }
     }
     mb.computeNormals();
-    if (!mb.toModel(model)) return false;
-    model.animationFps = 30.0f;
-    model.totalFrames = 1;
-    model.totalTime = static_cast<float>(1000.0 / 30.0);
-    return true;
+    return mb.toStillModel(model);
 }
 
 Image makeSkyTexture() {
