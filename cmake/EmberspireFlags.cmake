@@ -4,6 +4,12 @@ add_compile_options(-Wall -Wextra -ffp-contract=off)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
+# GCC 12's straight-line vectorizer on x86_64 (-O2 and up) drops the rounding to float of
+# `f += d * k` when f is used again in double, carrying the unrounded double on: the Linux build
+# then left the Windows one from the first frame of a seeded run.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()
 if(EMBERSPIRE_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -2,7 +2,6 @@
 // trace of the same run.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -17,12 +16,12 @@ using wine::Outcome;
 
 constexpr const char* kKey = "HKCU\\Software\\Tarnwick\\Emberspire";
 
-// One trace line taken apart: its text with every number replaced by '#', and the numbers with
-// the key they belong to.
+// One trace line taken apart: its text with every number replaced by '#', and the numbers as
+// written with the key they belong to.
 struct TraceLine {
     std::string shape;
     std::vector<std::string> keys;
-    std::vector<double> numbers;
+    std::vector<std::string> numbers;
 };
 
 TraceLine parseLine(const std::string& line) {
@@ -38,11 +37,12 @@ TraceLine parseLine(const std::string& line) {
         } else if (c == '-' || (c >= '0' && c <= '9') || c == 'N' || c == 'I') {
             const char* start = line.c_str() + i;
             char* end = nullptr;
-            const double value = std::strtod(start, &end);
-            parsed.numbers.push_back(value);
+            std::strtod(start, &end);
+            const size_t length = static_cast<size_t>(end - start);
+            parsed.numbers.push_back(line.substr(i, length));
             parsed.keys.push_back(key);
             parsed.shape += '#';
-            i += static_cast<size_t>(end - start);
+            i += length;
         } else {
             parsed.shape += c;
             ++i;
@@ -62,10 +62,16 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// Counts, states, the generator and the delta decide the show and must agree exactly.
-bool isDiscrete(const std::string& key) {
-    return key == "frame" || key == "dt" || key == "rng" || key == "mode" || key == "dragon" ||
-           key == "state" || key == "particles" || key == "blending" || key == "clipEnd";
+// Where two trace lines part: the first number that differs with its key, or the line itself
+// when the two differ in more than their numbers.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    const TraceLine e = parseLine(expected);
+    const TraceLine a = parseLine(actual);
+    if (a.shape != e.shape) return actual + "\n  instead of " + expected;
+    for (size_t n = 0; n < e.numbers.size(); ++n) {
+        if (a.numbers[n] != e.numbers[n]) return '"' + e.keys[n] + "\": " + a.numbers[n] + " instead of " + e.numbers[n];
+    }
+    return actual;
 }
 
 struct TraceCase {
@@ -90,7 +96,7 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     wine::Session& s = wine::session();
     ASSERT_TRUE(s.start()) << s.failure;
 
-    const int frames = 300;
+    const int frames = 3000;
     const std::string folder = wine::freshFolder(std::string("trace-") + c.name);
     std::vector<std::string> linuxArgv = {linuxSaver, "--headless", "--data", data, "--seed", "42",
                                           "--fixed-dt", "0.0311", "--frames", std::to_string(frames),
@@ -122,32 +128,11 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(frames + 1));
     ASSERT_EQ(actual.size(), expected.size());
 
-    size_t identical = 0;
-    double worst = 0.0;
+    // Both builds use the show's own trigonometry and IEEE arithmetic throughout, so every line,
+    // floats to the last digit, must be the same.
     for (size_t i = 0; i < expected.size(); ++i) {
-        if (actual[i] == expected[i]) {
-            ++identical;
-            continue;
-        }
-        const TraceLine e = parseLine(expected[i]);
-        const TraceLine a = parseLine(actual[i]);
-        ASSERT_EQ(a.shape, e.shape) << "line " << i;
-        for (size_t n = 0; n < e.numbers.size(); ++n) {
-            if (isDiscrete(e.keys[n])) {
-                ASSERT_EQ(a.numbers[n], e.numbers[n]) << "line " << i << " \"" << e.keys[n] << '"';
-                continue;
-            }
-            const double difference = std::fabs(a.numbers[n] - e.numbers[n]);
-            const double relative = difference / std::fmax(1.0, std::fabs(e.numbers[n]));
-            worst = std::fmax(worst, relative);
-            EXPECT_LE(relative, 1e-4) << "line " << i << " \"" << e.keys[n] << "\": " << a.numbers[n] << " vs "
-                                      << e.numbers[n];
-        }
+        ASSERT_EQ(actual[i], expected[i]) << "line " << i << " parts at " << firstDifference(expected[i], actual[i]);
     }
-    // The C libraries' sine, cosine and arc cosine differ in their last bit now and then, so
-    // bit-identical lines are reported rather than required.
-    std::printf("%zu of %zu lines bit-identical; largest relative difference %.3g\n", identical,
-                expected.size(), worst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,9 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TraceCase{"SkySixDragonsTrails",
                                 {"--dragons", "6", "--trails", "on", "--trail-length", "80", "--background", "sky"},
                                 6, 1, 80, 1},
-                      TraceCase{"FogTwoDragons",
-                                {"--dragons", "2", "--trails", "off", "--trail-length", "50", "--background", "fog"},
-                                2, 0, 50, 0}),
+                      TraceCase{"FogOneDragon",
+                                {"--dragons", "1", "--trails", "off", "--trail-length", "50", "--background", "fog"},
+                                1, 0, 50, 0},
+                      TraceCase{"SkyOneDragonTrail",
+                                {"--dragons", "1", "--trails", "on", "--trail-length", "30", "--background", "sky"},
+                                1, 1, 30, 1},
+                      TraceCase{"FogSixDragons",
+                                {"--dragons", "6", "--trails", "off", "--trail-length", "50", "--background", "fog"},
+                                6, 0, 50, 0}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
