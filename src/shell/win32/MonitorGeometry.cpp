@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/win32/ProcAddress.h"
+
 namespace es {
 
 namespace {
@@ -31,18 +33,12 @@ struct MultiMonitor {
         multiMonitorChecked = true;
         HMODULE user32 = GetModuleHandleA("USER32");
         if (user32) {
-            getSystemMetrics = reinterpret_cast<GetSystemMetricsFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "GetSystemMetrics")));
-            monitorFromWindow = reinterpret_cast<MonitorFromWindowFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "MonitorFromWindow")));
-            monitorFromRect = reinterpret_cast<MonitorFromRectFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "MonitorFromRect")));
-            monitorFromPoint = reinterpret_cast<MonitorFromPointFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "MonitorFromPoint")));
-            enumDisplayMonitors = reinterpret_cast<EnumDisplayMonitorsFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "EnumDisplayMonitors")));
-            getMonitorInfo = reinterpret_cast<GetMonitorInfoFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "GetMonitorInfoA")));
+            getSystemMetrics = procAddress<GetSystemMetricsFn>(user32, "GetSystemMetrics");
+            monitorFromWindow = procAddress<MonitorFromWindowFn>(user32, "MonitorFromWindow");
+            monitorFromRect = procAddress<MonitorFromRectFn>(user32, "MonitorFromRect");
+            monitorFromPoint = procAddress<MonitorFromPointFn>(user32, "MonitorFromPoint");
+            enumDisplayMonitors = procAddress<EnumDisplayMonitorsFn>(user32, "EnumDisplayMonitors");
+            getMonitorInfo = procAddress<GetMonitorInfoFn>(user32, "GetMonitorInfoA");
         }
         multiMonitorAvailable = getSystemMetrics && monitorFromWindow && monitorFromRect &&
                                 monitorFromPoint && enumDisplayMonitors && getMonitorInfo;

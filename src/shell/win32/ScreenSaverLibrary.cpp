@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "shell/win32/ProcAddress.h"
+
 extern "C" {
 HINSTANCE hMainInstance = nullptr;
 HWND hMainWindow = nullptr;
@@ -117,8 +119,7 @@ int changePassword(HWND owner) {
     HMODULE mpr = LoadLibraryA("MPR.DLL");
     if (!mpr) return -1;
     using ChangePasswordFn = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
-    auto change = reinterpret_cast<ChangePasswordFn>(
-        reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")));
+    auto change = procAddress<ChangePasswordFn>(mpr, "PwdChangePasswordA");
     if (change) change("SCRSAVE", owner, 0, nullptr);
     FreeLibrary(mpr);
     return 0;
