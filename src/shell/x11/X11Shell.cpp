@@ -102,6 +102,20 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
+// A GLX entry point as its own pointer type; null when the library lacks it.
+template <typename Function>
+Function glxFunction(const char* name) {
+    return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// The MESA and SGI swap interval calls answer 0 when they agree.
+template <typename SetInterval>
+void askOneFrameASwap(SetInterval setInterval, bool& asked, bool& refused) {
+    if (!setInterval) return;
+    asked = true;
+    refused = setInterval(1) != 0;
+}
+
 // The window XScreenSaver and xsecurelock name in the environment, 0 when none or unreadable.
 unsigned long environmentWindow() {
     unsigned long id = 0;
@@ -480,26 +494,15 @@ bool X11Shell::enableSwapControl() {
     // any error means there is none.
     beginTrap(display);
     if (hasExtension(extensions, "GLX_EXT_swap_control")) {
-        auto setInterval = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+        auto setInterval = glxFunction<PFNGLXSWAPINTERVALEXTPROC>("glXSwapIntervalEXT");
         if (setInterval) {
             setInterval(display, glDrawable, 1);
             asked = true;
         }
     } else if (hasExtension(extensions, "GLX_MESA_swap_control")) {
-        auto setInterval = reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
-        if (setInterval) {
-            asked = true;
-            refused = setInterval(1) != 0;
-        }
+        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALMESAPROC>("glXSwapIntervalMESA"), asked, refused);
     } else if (hasExtension(extensions, "GLX_SGI_swap_control")) {
-        auto setInterval = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalSGI")));
-        if (setInterval) {
-            asked = true;
-            refused = setInterval(1) != 0;
-        }
+        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALSGIPROC>("glXSwapIntervalSGI"), asked, refused);
     }
     if (endTrap(display)) refused = true;
     return asked && !refused;
