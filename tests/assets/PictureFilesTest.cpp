@@ -75,16 +75,30 @@ TEST(PictureFiles, RefusesPicturesTheFormatsCannotHold) {
     }
 }
 
-TEST(PictureFiles, PngFileHoldsWhatEncodePngGives) {
+TEST(PictureFiles, PngFileIsMarkedSrgbAndHoldsThePixels) {
     const Bytes rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
-    Bytes inMemory;
-    ASSERT_TRUE(encodePng(rgb.data(), 2, 2, 3, false, inMemory));
     const std::string path = ::testing::TempDir() + "picture_files_test.png";
     ASSERT_TRUE(writePngFile(path, rgb.data(), 2, 2, 3));
     std::ifstream in(path, std::ios::binary);
-    const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(onDisk, inMemory);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
+    // The chunk right after the header: its type sits 8 + 25 + 4 bytes in.
+    ASSERT_GT(file.size(), 41u);
+    EXPECT_EQ(std::string(file.begin() + 37, file.begin() + 41), "sRGB");
+
+    LinuxPlatform platform;
+    DecodedPicture picture;
+    ASSERT_TRUE(platform.decodePicture(file.data(), static_cast<uint32_t>(file.size()), picture));
+    // Bottom row first, blue, green, red, unused.
+    const Bytes expected = {255, 0, 0, 9, 9, 9, 0, 0, 255, 0, 255, 0};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(picture.bits[i / 3 * 4 + i % 3], expected[i]) << i;
+    }
+    platform.releasePicture(picture);
+
+    Bytes inMemory;
+    ASSERT_TRUE(encodePng(rgb.data(), 2, 2, 3, false, inMemory));
+    EXPECT_EQ(std::string(inMemory.begin() + 37, inMemory.begin() + 41), "IDAT");
 
     EXPECT_FALSE(writePngFile(::testing::TempDir() + "no such folder/x.png", rgb.data(), 2, 2, 3));
 }

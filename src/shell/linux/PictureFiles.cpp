@@ -29,7 +29,7 @@ void flushPngFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get
 
 // One PNG through the given sink; libpng reports failures by longjmp back here.
 bool writePng(void* sink, png_rw_ptr write, png_flush_ptr flush, const unsigned char* pixels,
-              int32_t width, int32_t height, int channels, bool interlaced) {
+              int32_t width, int32_t height, int channels, bool interlaced, bool sRgb) {
     if (!validPicture(width, height)) return false;
     const int colourType = channels == 1   ? PNG_COLOR_TYPE_GRAY
                            : channels == 3 ? PNG_COLOR_TYPE_RGB
@@ -52,6 +52,7 @@ bool writePng(void* sink, png_rw_ptr write, png_flush_ptr flush, const unsigned 
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (sRgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -105,7 +106,7 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
 bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels, bool interlaced,
                std::vector<unsigned char>& out) {
     out.clear();
-    if (writePng(&out, appendPngBytes, nullptr, pixels, width, height, channels, interlaced)) return true;
+    if (writePng(&out, appendPngBytes, nullptr, pixels, width, height, channels, interlaced, false)) return true;
     out.clear();
     return false;
 }
@@ -114,7 +115,7 @@ bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t 
                   int channels) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = writePng(file, writePngBytes, flushPngFile, pixels, width, height, channels, false);
+    const bool written = writePng(file, writePngBytes, flushPngFile, pixels, width, height, channels, false, true);
     return std::fclose(file) == 0 && written;
 }
 

@@ -23,7 +23,8 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
 // for an empty picture, other channels or a libpng failure.
 bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels, bool interlaced,
                std::vector<unsigned char>& out);
-// The same non-interlaced PNG streamed to a file. False when the file cannot be written.
+// A non-interlaced PNG streamed to a file and marked sRGB, as a screen shows the frame. False when
+// the file cannot be written.
 bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t width, int32_t height,
                   int channels);
 
