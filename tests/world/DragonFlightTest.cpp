@@ -140,6 +140,20 @@ TEST(DragonSteer, RatesSmoothAnglesIntegrateAndDirectionFollowsYaw) {
     EXPECT_FLOAT_EQ(dragon.roll, static_cast<float>(roll - roll * 0.1));
 }
 
+TEST(DragonSteer, EachRateIsRoundedToFloatBeforeItMovesItsAngle) {
+    // One frame from rest towards a target below and ahead: the pitch rate is stored as a float
+    // (-6.22 rounds to -6.21999979) before the pitch integrates it. Carrying the unrounded double
+    // on (as an optimiser may) gives -0.193442002 instead, and seeded shows drift apart.
+    DragonRig rig;
+    Dragon dragon;
+    rig.make(dragon);
+    dragon.position = vec(0, 100, 0);
+    dragon.target = vec(0, 0, 100);
+    dragon.steer(40.0f, 0.0311);
+    EXPECT_EQ(dragon.pitchRate, static_cast<float>(-40.0 * 0.0311 * 5));
+    EXPECT_EQ(dragon.pitch, -0.193441987f);
+}
+
 TEST(DragonSteer, YawWrapsWithTheAnchorAndPitchAndRollClamp) {
     DragonRig rig;
     Dragon dragon;
