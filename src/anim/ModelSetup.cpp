@@ -17,10 +17,6 @@ void scaleArray(float* values, float factor) {
     for (int i = 0; i < 3; ++i) values[i] *= factor;
 }
 
-Vec3 toVec3(const float* values) {
-    return {values[0], values[1], values[2]};
-}
-
 void store(Vec3 v, float* values) {
     values[0] = v.x;
     values[1] = v.y;

@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint32_t kMaxCount = 65535;  // the counts and indices are 16-bit
 
-Vec3 toVec3(const float* values) {
-    return {values[0], values[1], values[2]};
-}
-
 template <typename T>
 T* copyArray(const T* source, uint32_t count) {
     T* copy = new (std::nothrow) T[count];

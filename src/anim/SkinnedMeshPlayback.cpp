@@ -5,10 +5,6 @@
 namespace es {
 namespace {
 
-Vec3 toVec3(const float* values) {
-    return {values[0], values[1], values[2]};
-}
-
 // a + f * (b - a) per component, rounded to float once.
 Vec3 lerp(Vec3 a, Vec3 b, float f) {
     const double t = f;

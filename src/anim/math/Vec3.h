@@ -24,6 +24,9 @@ struct Vec3 {
 };
 
 // Arithmetic is done in double and rounded once when stored into the result's floats.
+// The three floats of a file record or mesh vertex as a vector.
+inline Vec3 toVec3(const float* values) { return {values[0], values[1], values[2]}; }
+
 Vec3 add(Vec3 a, Vec3 b);
 Vec3 subtract(Vec3 a, Vec3 b);
 Vec3 scale(Vec3 v, double s);
