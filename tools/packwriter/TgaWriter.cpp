@@ -56,7 +56,7 @@ bool writeTga(const unsigned char* pixels, uint32_t width, uint32_t height, uint
     w.u8(0);  // no image ID
     w.u8(0);  // no colour map
     w.u8(encoding == TgaEncoding::RunLength ? 10 : 2);
-    w.zeros(5);  // colour map specification
+    w.zeros(5);  // no colour map: its five header bytes
     w.u16(0);    // x origin
     w.u16(0);    // y origin
     w.u16(static_cast<uint16_t>(width));
