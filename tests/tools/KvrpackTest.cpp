@@ -332,38 +332,65 @@ TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
     EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
 }
 
-TEST_F(Kvrpack, UsageErrorsAndUnreadableFiles) {
+// Every form of the command line, accepted or refused: options anywhere, "--opt=value", "--"
+// ending the options, two dashes only (but -h), exit 2 and a line naming the fault for usage.
+TEST_F(Kvrpack, CommandLineForms) {
+    makeInputsAndPack();
+    const std::string pack = path("pack.kvr");
     ASSERT_TRUE(writeFileBytes(path("junk"), {1, 2, 3}));
+    ASSERT_TRUE(writeFileBytes(path("-dash.kvr"), fileBytes(pack)));
     struct Case {
         const char* name;
         std::vector<std::string> args;
         int status;
+        std::string said;  // part of stdout (status 0) or stderr
     };
     const std::vector<Case> cases = {
-        {"no command", {}, 2},
-        {"unknown command", {"pack"}, 2},
-        {"create without a model", {"create", path("o.kvr")}, 2},
-        {"list without a pack", {"list"}, 2},
-        {"list of two packs", {"list", path("junk"), path("junk")}, 2},
-        {"info with an unknown option", {"info", path("junk"), "--yaml"}, 2},
-        {"extract without a folder", {"extract", path("junk")}, 2},
-        {"check of a missing file", {"check", path("missing.kvr")}, 2},
-        {"check of a folder", {"check", folder.path.string()}, 2},
-        {"list of a missing file", {"list", path("missing.kvr")}, 2},
-        {"list of a file that is not a pack", {"list", path("junk")}, 1},
-        {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1},
-        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1},
-        {"help", {"--help"}, 0},
+        {"info, option first", {"info", "--json", pack}, 0, "{\"entries\":4"},
+        {"info, option last", {"info", pack, "--json"}, 0, "{\"entries\":4"},
+        {"option before the command", {"--json", "info", pack}, 0, "{\"entries\":4"},
+        {"check --as VALUE", {"check", "--as", "sky", pack}, 0, "ok"},
+        {"check --as=VALUE", {"check", pack, "--as=sky"}, 0, "ok"},
+        {"a file named like an option after --", {"list", "--", path("-dash.kvr")}, 0, "index=0"},
+        {"-h", {"-h"}, 0, "kvrpack check PACK"},
+        {"help anywhere", {"list", "--help"}, 0, "kvrpack check PACK"},
+        {"no command", {}, 2, "kvrpack: no command given"},
+        {"unknown command", {"pack"}, 2, "kvrpack: unknown command \"pack\""},
+        {"unknown option", {"info", pack, "--yaml"}, 2,
+         "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
+        {"unknown option with a value", {"info", "--yaml=1", pack}, 2,
+         "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
+        {"one dash is not this tool's form", {"info", pack, "-json"}, 2,
+         "kvrpack: unknown option -json (see kvrpack --help)\n"},
+        {"--json where it means nothing", {"list", pack, "--json"}, 2,
+         "kvrpack: --json is an option of info only"},
+        {"--as where it means nothing", {"info", pack, "--as", "city"}, 2,
+         "kvrpack: --as is an option of check only"},
+        {"--as without a role", {"check", pack, "--as"}, 2,
+         "kvrpack: --as needs a value (see kvrpack --help)\n"},
+        {"--as with an unknown role", {"check", pack, "--as", "moon"}, 2,
+         "kvrpack: --as must be city, sky or dragon, not moon"},
+        {"a switch with a value", {"info", pack, "--json=yes"}, 2,
+         "kvrpack: --json takes no value (see kvrpack --help)\n"},
+        {"create without a model", {"create", path("o.kvr")}, 2, "create needs"},
+        {"list without a pack", {"list"}, 2, "list needs one pack"},
+        {"list of two packs", {"list", path("junk"), path("junk")}, 2, "list needs one pack"},
+        {"extract without a folder", {"extract", path("junk")}, 2, "extract needs"},
+        {"check of a missing file", {"check", path("missing.kvr")}, 2, "cannot be read"},
+        {"check of a folder", {"check", folder.path.string()}, 2, "cannot be read"},
+        {"list of a missing file", {"list", path("missing.kvr")}, 2, "cannot be read"},
+        {"list of a file that is not a pack", {"list", path("junk")}, 1, "not a pack"},
+        {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1, "not a pack"},
+        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1,
+         "not a pack"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = kvrpack(c.args);
         EXPECT_EQ(c.status, run.status) << run.err;
-        if (c.status == 2) {
-            EXPECT_NE(std::string::npos, run.err.find("kvrpack: ")) << run.err;
-        }
+        const std::string& said = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
     }
-    EXPECT_NE(std::string::npos, kvrpack({"--help"}).out.find("kvrpack check PACK"));
 }
 
 }  // namespace

@@ -66,38 +66,14 @@ void warnAboutEntries(const std::string& path, std::vector<std::string>& warning
     }
 }
 
-bool parseArgs(const std::vector<std::string>& args, std::string& path, PackRole& role,
-               bool& roleGiven, std::string& error) {
-    roleGiven = false;
-    std::vector<std::string> operands;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--as") {
-            if (i + 1 == args.size() || !roleFromWord(args[i + 1], role)) {
-                error = "--as must be city, sky or dragon";
-                return false;
-            }
-            roleGiven = true;
-            ++i;
-        } else {
-            operands.push_back(args[i]);
-        }
-    }
-    if (operands.size() != 1) {
-        error = "check needs one pack";
-        return false;
-    }
-    path = operands[0];
-    if (!roleGiven) role = roleFromName(path);
-    return true;
-}
-
 }  // namespace
 
-int checkPack(const std::vector<std::string>& args, ToolPlatform& platform) {
-    std::string path, error;
-    PackRole role = PackRole::Bare;
-    bool roleGiven = false;
-    if (!parseArgs(args, path, role, roleGiven, error)) return usageError(error);
+int checkPack(const ToolArguments& args, ToolPlatform& platform) {
+    if (args.operands.size() != 1) return usageError("check needs one pack");
+    const std::string& path = args.operands[0];
+    PackRole role = roleFromName(path);
+    if (args.hasRole && !roleFromWord(args.role, role))
+        return usageError("--as must be city, sky or dragon, not " + args.role);
     if (!readableFile(path)) return fail(kExitUsage, path + ": cannot be read");
 
     OffscreenContext context;

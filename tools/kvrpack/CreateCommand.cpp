@@ -117,7 +117,8 @@ int imageEntry(const ImageArgument& image, ToolPlatform& platform, std::vector<u
 
 }  // namespace
 
-int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
+int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() < 2) return usageError("create needs an output pack and a model");
     const std::string& outPath = args[0];
     const std::string& modelPath = args[1];

@@ -114,7 +114,8 @@ void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<Textu
 
 }  // namespace
 
-int listPack(const std::vector<std::string>& args, ToolPlatform&) {
+int listPack(const ToolArguments& arguments, ToolPlatform&) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() != 1) return usageError("list needs one pack");
     PackFile pack;
     std::string reason;
@@ -127,10 +128,10 @@ int listPack(const std::vector<std::string>& args, ToolPlatform&) {
     return kExitOk;
 }
 
-int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
-    const bool json = args.size() == 2 && args[1] == "--json";
-    if (args.size() != 1 && !json)
-        return usageError("info needs one pack, optionally followed by --json");
+int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
+    const std::vector<std::string>& args = arguments.operands;
+    const bool json = arguments.json;
+    if (args.size() != 1) return usageError("info needs one pack");
     PackFile pack;
     std::string reason;
     if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
@@ -146,7 +147,8 @@ int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     return kExitOk;
 }
 
-int extractPack(const std::vector<std::string>& args, ToolPlatform&) {
+int extractPack(const ToolArguments& arguments, ToolPlatform&) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() != 2) return usageError("extract needs a pack and a folder");
     PackFile pack;
     std::string reason;

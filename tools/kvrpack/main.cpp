@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/OptionParser.h"
 #include "kvrpack/Kvrpack.h"
 #include "kvrpack/ToolPlatform.h"
 #include "shell/linux/LinuxPlatform.h"
@@ -52,6 +53,9 @@ const char kUsage[] =
     "      material (the dragons steer round them, but they are never drawn).\n"
     "  kvrpack --help\n"
     "\n"
+    "Options may come before or after the operands; \"--\" ends the options, so that a file\n"
+    "whose name begins with \"-\" can be named.\n"
+    "\n"
     "Exit status: 0 done (check: the saver loads the pack), 1 an input the saver would refuse,\n"
     "2 a usage error or a file that cannot be read or written.\n";
 
@@ -74,16 +78,41 @@ int fail(int code, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace es;
-    if (argc < 2) return usageError("no command given");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    static const OptionSpec options[] = {
+        {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
+    OptionParser parser("kvrpack", false);
+    parser.add(options, sizeof options / sizeof options[0]);
+    parser.start(argc, argv, 1);
+    std::string command;
+    ToolArguments args;
+    bool help = false;
+    OptionWord word;
+    std::string error;
+    while (parser.next(word, error)) {
+        if (!word.spec && command.empty()) {
+            command = word.value;
+        } else if (!word.spec) {
+            args.operands.push_back(word.value);
+        } else if (word.is("help") || word.is("h")) {
+            help = true;
+        } else if (word.is("json")) {
+            args.json = true;
+        } else {
+            args.hasRole = true;
+            args.role = word.value;
+        }
+    }
+    if (!error.empty()) return fail(kExitUsage, error);
+    if (help || command == "help") {
         printUsage(false);
         return kExitOk;
     }
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command.empty()) return usageError("no command given");
+    if (args.json && command != "info") return usageError("--json is an option of info only");
+    if (args.hasRole && command != "check") return usageError("--as is an option of check only");
     struct Command {
         const char* name;
-        int (*run)(const std::vector<std::string>&, ToolPlatform&);
+        int (*run)(const ToolArguments&, ToolPlatform&);
     };
     const Command commands[] = {
         {"create", createPack},   {"list", listPack},   {"info", infoPack},
