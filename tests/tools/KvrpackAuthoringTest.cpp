@@ -283,7 +283,7 @@ TEST_F(KvrpackAuthoring, CreateWritesEntriesTheSaverShowsAsOtherProgramsDo) {
           "alpha.png: written as a 32-bit TGA entry with the image's own alpha",
           "bright.png: written as a 32-bit TGA entry whose alpha is the picture entry's "
           "brightness rule",
-          "dpi72.jpg: its density (72 x 72 dpi) was set to 96 dpi"})
+          "dpi72.jpg: it stored 72 x 72 dpi, now 96 dpi"})
         EXPECT_TRUE(contains(run.out, said)) << said << "\n" << run.out;
 
     for (int32_t entry : {1, 2, 3}) {

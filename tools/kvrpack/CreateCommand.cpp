@@ -101,8 +101,8 @@ int imageEntry(const ImageArgument& image, ToolPlatform& platform, std::vector<u
             JpegDensity density;
             density.read(bytes.data(), bytes.size());
             if (!density.is96Dpi() && setDensity96(bytes))
-                std::printf("%s: its density (%s) was set to 96 dpi, so that Windows gives the "
-                            "texture its %u x %u pixels too\n",
+                std::printf("%s: it stored %s, now 96 dpi, so that Windows gives the texture its "
+                            "%u x %u pixels too\n",
                             image.path.c_str(), density.describe().c_str(), size.width,
                             size.height);
         }
@@ -133,7 +133,8 @@ int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
     for (const ImageArgument& image : images) inputs.push_back(image.path);
     for (const std::string& input : inputs) {
         if (sameFile(outPath, input))
-            return usageError("the output " + outPath + " is the input " + input);
+            return fail(kExitUsage, "the output " + outPath + " is also the input " + input +
+                                        "; nothing was written");
     }
 
     PackWriter pack;
