@@ -355,7 +355,7 @@ TEST_F(KvrpackAuthoring, CreateRefusesToOverwriteAnInput) {
         args.insert(args.end(), c.inputs.begin(), c.inputs.end());
         const ToolRun run = kvrpack(args);
         EXPECT_EQ(2, run.status);
-        EXPECT_TRUE(contains(run.err, "is the input")) << run.err;
+        EXPECT_TRUE(contains(run.err, "is also the input")) << run.err;
         std::vector<unsigned char> after;
         ASSERT_TRUE(readFileBytes(path("m.ms3d"), after));
         EXPECT_EQ(before, after);
