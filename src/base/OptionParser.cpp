@@ -168,7 +168,8 @@ bool readReal(const std::string& name, const std::string& text, double low, doub
         } else {
             range += (aboveLow ? " and at most " : " to ") + realText(high);
         }
-        error = name + " must be " + range + ", not " + (text.empty() ? std::string("empty") : text);
+        error = name + " must be " + range + ", not " +
+                (text.empty() ? std::string("empty") : text);
         return false;
     }
     out = value;

@@ -62,8 +62,10 @@ TEST(HeadlessOptions, AcceptsEveryForm) {
     } cases[] = {
         {"any order", {"--frames", "7", "--headless", "--seed", "3"}, 3, 7, 640},
         {"equals", {"--seed=5", "--frames=9", "--size=320x200"}, 5, 9, 320},
-        {"one dash, as emberspire passes it on", {"-headless", "-seed", "8", "-frames", "1"}, 8, 1, 640},
-        {"settings between", {"--seed", "1", "--dragons=2", "--frames", "2", "--trails"}, 1, 2, 640},
+        {"one dash, as emberspire passes it on", {"-headless", "-seed", "8", "-frames", "1"}, 8, 1,
+         640},
+        {"settings between", {"--seed", "1", "--dragons=2", "--frames", "2", "--trails"}, 1, 2,
+         640},
         {"-- at the end", {"--seed", "4", "--frames", "4", "--"}, 4, 4, 640},
     };
     for (const Case& c : cases) {

@@ -249,7 +249,8 @@ TEST_F(KvrpackAuthoring, CreateWritesEntriesTheSaverShowsAsOtherProgramsDo) {
     // 2 x 2, red green / blue white from the bottom row up, stored as each layout asks.
     const std::vector<unsigned char> upright = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     const std::vector<unsigned char> topDownRows = {0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0};
-    const std::vector<unsigned char> mirroredRows = {0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+    const std::vector<unsigned char> mirroredRows = {0,   255, 0,   255, 0, 0,
+                                                     255, 255, 255, 0,   0, 255};
     std::vector<unsigned char> topDown = tga(2, 2, 24, topDownRows);
     topDown[17] |= 0x20;
     ASSERT_TRUE(writeFileBytes(path("top.tga"), topDown));

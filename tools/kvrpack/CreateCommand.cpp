@@ -72,8 +72,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // Reads one image input and makes the entry the saver shows as other programs do. Returns the
 // exit code; on success `bytes` holds the entry and `type` its kind.
-int imageEntry(const ImageArgument& image, ToolPlatform& platform, std::vector<unsigned char>& bytes,
-               uint32_t& type) {
+int imageEntry(const ImageArgument& image, ToolPlatform& platform,
+               std::vector<unsigned char>& bytes, uint32_t& type) {
     if (!readFileBytes(image.path, bytes)) return fail(kExitUsage, image.path + ": cannot be read");
     ImageSize size;
     std::string failure;

@@ -16,7 +16,9 @@ constexpr size_t kUnitsOffset = 4 + 5 + 2;
 // The units byte and the two 16-bit densities.
 constexpr size_t kDensityEnd = kUnitsOffset + 5;
 
-uint16_t readU16BigEndian(const unsigned char* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+uint16_t readU16BigEndian(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 
 void putU16BigEndian(unsigned char* p, uint16_t value) {
     p[0] = static_cast<unsigned char>(value >> 8);

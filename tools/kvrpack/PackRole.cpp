@@ -25,8 +25,8 @@ void warnInvisibleBuildings(const Ms3dModel& model, std::vector<std::string>& wa
         const int32_t material = model.groups[g].materialIndex;
         if (material < 0)
             warnings.push_back(groupName(model, g) + " has no material (" +
-                               std::to_string(material) +
-                               "): the dragons steer round it as a building, but it is never drawn");
+                               std::to_string(material) + "): the dragons steer round it as a " +
+                               "building, but it is never drawn");
     }
 }
 
@@ -51,8 +51,8 @@ void checkSky(const std::string& path, const Ms3dModel& model, int32_t textureCo
     if (city.buildSky(path.c_str())) return;
     verdict.message = city.failure;
     if (city.failure == kSkyTooFewTextures)
-        verdict.detail = "the pack holds " + counted(textureCount, "texture") + " for the model's " +
-                         counted(model.numMaterials, "material");
+        verdict.detail = "the pack holds " + counted(textureCount, "texture") +
+                         " for the model's " + counted(model.numMaterials, "material");
 }
 
 void checkDragon(Ms3dModel& model, const TextureEntry* textures, int32_t textureCount,
