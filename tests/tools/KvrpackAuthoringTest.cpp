@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -235,9 +234,11 @@ TEST_F(KvrpackAuthoring, CheckWarnsAboutEntriesThatShowDifferently) {
         "warning: entry 6 is a PNG, which Windows cannot decode",
     };
     for (const std::string& warning : warnings) EXPECT_TRUE(contains(run.err, warning)) << run.err;
-    EXPECT_EQ(warnings.size(),
-              static_cast<size_t>(std::count(run.err.begin(), run.err.end(), '\n')))
-        << run.err;
+    // Nothing else from the tool (a sanitizer may add its own report).
+    std::istringstream lines(run.err);
+    size_t said = 0;
+    for (std::string line; std::getline(lines, line);) said += line.rfind("kvrpack: ", 0) == 0;
+    EXPECT_EQ(warnings.size(), said) << run.err;
 }
 
 // Every input that shows differently on Windows or in the saver is turned into an entry that
