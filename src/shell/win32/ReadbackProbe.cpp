@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/gl.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
@@ -70,7 +71,7 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
 }
 
 void ReadbackProbe::configure() {
-    armed = parseReadbackSwitch(std::getenv("EMBERSPIRE_READBACK"), folder, sizeof folder,
+    armed = parseReadbackSwitch(testSwitch("EMBERSPIRE_READBACK"), folder, sizeof folder,
                                 targetFrame);
     frame = 0;
 }

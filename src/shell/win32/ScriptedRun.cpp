@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "shell/common/FrameClock.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
 namespace {
 
 bool readNumber(const char* name, double& value) {
-    const char* text = std::getenv(name);
+    const char* text = testSwitch(name);
     if (!text || !*text) return false;
     char* end = nullptr;
     errno = 0;
@@ -35,7 +36,7 @@ void ScriptedRun::configure() {
     if (readNumber("EMBERSPIRE_FRAMES", number) && number >= 1.0 && number <= 1e9) {
         frameLimit = static_cast<int64_t>(number);
     }
-    const char* path = std::getenv("EMBERSPIRE_TRACE");
+    const char* path = testSwitch("EMBERSPIRE_TRACE");
     tracing = path && *path && trace.open(path);
 }
 
