@@ -103,8 +103,9 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
                                           "--fixed-dt", "0.0311", "--frames", std::to_string(frames),
                                           "--size", "152x112", "--trace", folder + "/linux.jsonl"};
     linuxArgv.insert(linuxArgv.end(), c.linuxSettings.begin(), c.linuxSettings.end());
-    const Outcome linuxRun = s.run(linuxArgv, 300, {"XDG_CONFIG_HOME=" + folder + "/config"});
-    ASSERT_TRUE(linuxRun.finished && linuxRun.exitCode == 0) << "the Linux headless run failed";
+    // The Linux run goes on beside the Windows one.
+    const pid_t linuxPid = s.spawn(linuxArgv, {"XDG_CONFIG_HOME=" + folder + "/config"});
+    ASSERT_GT(linuxPid, 0);
 
     s.run({"wine", "reg", "delete", kKey, "/f"}, 60);
     const std::vector<std::pair<std::string, int>> values = {{"NumDragons", c.numDragons},
@@ -121,6 +122,8 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
               {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311", "EMBERSPIRE_FRAMES=" + std::to_string(frames),
                "EMBERSPIRE_TRACE=" + wine::windowsPath(folder + "/windows.jsonl")});
     s.run({"wine", "reg", "delete", kKey, "/f"}, 60);
+    const Outcome linuxRun = s.wait(linuxPid, 300);
+    ASSERT_TRUE(linuxRun.finished && linuxRun.exitCode == 0) << "the Linux headless run failed";
     ASSERT_TRUE(windowsRun.finished) << "the saver did not end after its frames";
     EXPECT_EQ(windowsRun.exitCode, 0) << windowsRun.output;
 
