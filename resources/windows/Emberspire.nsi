@@ -42,7 +42,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Tarnwick"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
@@ -157,6 +157,11 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecSaver} "The screen saver, its city, sky and dragon packs and its help page."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecCurrent} "Selects Emberspire as your screen saver and opens the screen saver settings when setup ends. Untick it to leave your screen saver as it is."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
 Function .onInstSuccess
     ${If} ${SectionIsSelected} ${SecCurrent}
     ${AndIfNot} ${Silent}
@@ -214,6 +219,11 @@ Section /o "un.Remove my settings" UnSecSettings
     DeleteRegKey HKCU "${SETTINGS_KEY}"
     DeleteRegKey /ifempty HKCU "Software\Tarnwick"
 SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSaver} "The screen saver, its packs, its help page and its Add/Remove Programs entry."
+    !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSettings} "Also removes your Emberspire settings (number of dragons, trails, background, screens)."
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit
     UserInfo::GetAccountType

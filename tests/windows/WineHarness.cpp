@@ -260,6 +260,16 @@ RegistryValues Session::query(const std::string& key, bool& found) const {
     return values;
 }
 
+void Session::moveMouse() const {
+    for (const char* at : {"20 20", "400 300", "600 500"}) {
+        std::istringstream xy(at);
+        std::string x, y;
+        xy >> x >> y;
+        run({"xdotool", "mousemove", x, y}, 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
 bool Session::waitForProgramsToEnd(const std::string& fragment, int seconds) const {
     // Wine shows a program's Windows command line as its process's; the prefix in its
     // environment tells this session's programs from those of any other.
@@ -296,13 +306,16 @@ public:
     void TearDown() override { session().stop(); }
 };
 
-const ::testing::Environment* const kSessionEnd = ::testing::AddGlobalTestEnvironment(new SessionEnd);
+const ::testing::Environment* const kSessionEnd =
+    ::testing::AddGlobalTestEnvironment(new SessionEnd);
 
 }  // namespace
 
 std::string shippedSaver() { return std::string(ES_WINDOWS_BUILD_DIR) + "/bin/Emberspire.scr"; }
 
-std::string testSaver() { return std::string(ES_WINDOWS_BUILD_DIR) + "/test-variant/Emberspire.scr"; }
+std::string testSaver() {
+    return std::string(ES_WINDOWS_BUILD_DIR) + "/test-variant/Emberspire.scr";
+}
 
 std::string windowsPath(const std::string& unixPath) {
     std::string path = "Z:" + unixPath;

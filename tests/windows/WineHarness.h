@@ -51,6 +51,8 @@ struct Session {
 
     // The values of a key; found is false when the key is not there.
     RegistryValues query(const std::string& key, bool& found) const;
+    // Moves the pointer across the screen, as a user ending the saver would.
+    void moveMouse() const;
     // Waits until no Windows program of this prefix whose command line holds fragment runs.
     bool waitForProgramsToEnd(const std::string& fragment, int seconds) const;
 };

@@ -21,7 +21,8 @@ namespace {
 using wine::Outcome;
 using wine::Session;
 
-constexpr const char* kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Emberspire";
+constexpr const char* kUninstallKey =
+    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Emberspire";
 constexpr const char* kSettingsKey = "HKCU\\Software\\Tarnwick\\Emberspire";
 constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
 constexpr const char* kInstalledSaver = "C:\\windows\\system32\\Emberspire.scr";
@@ -54,14 +55,17 @@ class WineInstaller : public ::testing::Test {
 protected:
     Session& s = wine::session();
     const std::string shippedSetup = std::string(ES_WINDOWS_BUILD_DIR) + "/dist/" + setupName();
-    const std::string testSetup = std::string(ES_WINDOWS_BUILD_DIR) + "/test-variant/" + setupName();
+    const std::string testSetup =
+        std::string(ES_WINDOWS_BUILD_DIR) + "/test-variant/" + setupName();
     wine::RegistryValues desktopBefore;
 
     void SetUp() override {
         for (const std::string& setup : {shippedSetup, testSetup}) {
-            if (!wine::fileExists(setup)) GTEST_SKIP() << "no installer at " << setup << " (needs makensis)";
+            if (!wine::fileExists(setup))
+                GTEST_SKIP() << "no installer at " << setup << " (needs makensis)";
         }
-        if (!wine::fileExists(std::string(ES_DATA_DIR) + "/d.kvr")) GTEST_SKIP() << "no shipped data";
+        if (!wine::fileExists(std::string(ES_DATA_DIR) + "/d.kvr"))
+            GTEST_SKIP() << "no shipped data";
         ASSERT_TRUE(s.start()) << s.failure;
         // Left over from an interrupted run, an installation would spoil every comparison.
         if (wine::fileExists(unixPath(kInstallFolder) + "/uninstall.exe")) uninstall({});
@@ -103,7 +107,8 @@ protected:
     // Runs the uninstaller as Add/Remove Programs does; it hands over to a copy of itself in the
     // temporary folder and returns at once, so this waits for that copy to end.
     void uninstall(const std::vector<std::string>& options) {
-        std::vector<std::string> argv = {"wine", std::string(kInstallFolder) + "\\uninstall.exe", "/S"};
+        std::vector<std::string> argv = {"wine", std::string(kInstallFolder) + "\\uninstall.exe",
+                                         "/S"};
         argv.insert(argv.end(), options.begin(), options.end());
         const Outcome o = s.run(argv, 120);
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "the silent uninstall failed: " << o.output;
@@ -151,8 +156,10 @@ protected:
     }
 
     void expectUnchanged(const Snapshot& before, const Snapshot& after) {
-        EXPECT_TRUE(before.files == after.files) << "files:\n" << difference(before.files, after.files);
-        EXPECT_TRUE(before.machine == after.machine) << "HKLM\\Software:\n" << difference(before.machine, after.machine);
+        EXPECT_TRUE(before.files == after.files) << "files:\n"
+                                                 << difference(before.files, after.files);
+        EXPECT_TRUE(before.machine == after.machine) << "HKLM\\Software:\n"
+                                                     << difference(before.machine, after.machine);
         EXPECT_TRUE(before.user == after.user) << "HKCU:\n" << difference(before.user, after.user);
     }
 
@@ -165,11 +172,13 @@ protected:
     }
 
     void setDesktopValue(const std::string& name, const std::string& data) {
-        const Outcome o = s.run({"wine", "reg", "add", kDesktopKey, "/v", name, "/d", data, "/f"}, 60);
+        const Outcome o =
+            s.run({"wine", "reg", "add", kDesktopKey, "/v", name, "/d", data, "/f"}, 60);
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "reg add " << name;
     }
 
-    void setScreenSaver(const std::optional<std::string>& saver, const std::optional<std::string>& active) {
+    void setScreenSaver(const std::optional<std::string>& saver,
+                        const std::optional<std::string>& active) {
         const std::vector<std::pair<std::string, std::optional<std::string>>> values = {
             {"SCRNSAVE.EXE", saver}, {"ScreenSaveActive", active}};
         for (const auto& [name, data] : values) {
@@ -178,16 +187,6 @@ protected:
             } else {
                 s.run({"wine", "reg", "delete", kDesktopKey, "/v", name, "/f"}, 60);
             }
-        }
-    }
-
-    void moveMouse() {
-        for (const char* at : {"20 20", "400 300", "600 500"}) {
-            std::istringstream xy(at);
-            std::string x, y;
-            xy >> x >> y;
-            s.run({"xdotool", "mousemove", x, y}, 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
     }
 };
@@ -226,7 +225,8 @@ TEST_F(WineInstaller, SilentInstallPutsEverythingInPlaceAndUninstallLeavesNothin
     const long kilobytes = std::strtol(entry.at("EstimatedSize").second.c_str(), nullptr, 16);
     const long saverBytes = static_cast<long>(wine::readFile(wine::shippedSaver()).size());
     EXPECT_GE(kilobytes, (dataBytes + saverBytes) / 1024);
-    EXPECT_LE(kilobytes, (dataBytes + saverBytes) / 1024 + 1024) << "more than the files and the uninstaller";
+    EXPECT_LE(kilobytes, (dataBytes + saverBytes) / 1024 + 1024)
+        << "more than the files and the uninstaller";
 
     // Checked by default: Emberspire becomes the current screen saver.
     EXPECT_EQ(desktopValue("SCRNSAVE.EXE"), std::optional<std::string>(kInstalledSaver));
@@ -237,9 +237,10 @@ TEST_F(WineInstaller, SilentInstallPutsEverythingInPlaceAndUninstallLeavesNothin
     const pid_t pid = s.spawn({"wine", kInstalledSaver, "/s"});
     std::this_thread::sleep_for(std::chrono::seconds(5));
     EXPECT_TRUE(s.running(pid)) << "the installed saver ended by itself: no data?";
-    moveMouse();
+    s.moveMouse();
     const Outcome run = s.wait(pid, 60);
-    EXPECT_TRUE(run.finished && run.exitCode == 0) << "mouse movement did not end the installed saver";
+    EXPECT_TRUE(run.finished && run.exitCode == 0)
+        << "mouse movement did not end the installed saver";
 
     uninstall({});
     restart();
@@ -253,15 +254,16 @@ TEST_F(WineInstaller, InstalledSaverFindsItsDataAndDraws) {
     restart();
     const Snapshot before = snapshot();
     install(testSetup, {"/KEEPSAVER"});
-    EXPECT_TRUE(exportKey("HKCU") == before.user) << "with the option unchecked the user's registry changed";
+    EXPECT_TRUE(exportKey("HKCU") == before.user)
+        << "with the option unchecked the user's registry changed";
 
     const std::string folder = wine::freshFolder("installed-readback");
     const pid_t pid = s.spawn({"wine", kInstalledSaver, "/s"},
-                              {"EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":30", "EMBERSPIRE_SEED=42",
-                               "EMBERSPIRE_FIXED_DT=0.0311"});
+                              {"EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":30",
+                               "EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311"});
     const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    moveMouse();
+    s.moveMouse();
     const Outcome run = s.wait(pid, 60);
     ASSERT_TRUE(rendered) << "the installed saver read no frame back";
     EXPECT_TRUE(run.finished && run.exitCode == 0);
@@ -278,13 +280,14 @@ TEST_F(WineInstaller, InstalledSaverFindsItsDataAndDraws) {
 
 struct ScreenSaverCase {
     const char* name;
-    std::optional<std::string> saver;   // the screen saver before the install
-    std::optional<std::string> active;  // ScreenSaveActive before the install
+    std::optional<std::string> saver;        // the screen saver before the install
+    std::optional<std::string> active;       // ScreenSaveActive before the install
     std::optional<std::string> chosenSince;  // a saver the user picks after the install
     int installs;
 };
 
-class ScreenSaverRestore : public WineInstaller, public ::testing::WithParamInterface<ScreenSaverCase> {};
+class ScreenSaverRestore : public WineInstaller,
+                           public ::testing::WithParamInterface<ScreenSaverCase> {};
 
 TEST_P(ScreenSaverRestore, UninstallPutsBackTheScreenSaverEmberspireReplaced) {
     const ScreenSaverCase& c = GetParam();
@@ -294,7 +297,8 @@ TEST_P(ScreenSaverRestore, UninstallPutsBackTheScreenSaverEmberspireReplaced) {
     if (c.chosenSince) setDesktopValue("SCRNSAVE.EXE", *c.chosenSince);
     uninstall({});
     if (c.chosenSince) {
-        EXPECT_EQ(desktopValue("SCRNSAVE.EXE"), c.chosenSince) << "the user's later choice was undone";
+        EXPECT_EQ(desktopValue("SCRNSAVE.EXE"), c.chosenSince)
+            << "the user's later choice was undone";
         EXPECT_EQ(desktopValue("ScreenSaveActive"), std::optional<std::string>("1"));
     } else {
         EXPECT_EQ(desktopValue("SCRNSAVE.EXE"), c.saver);
@@ -304,17 +308,22 @@ TEST_P(ScreenSaverRestore, UninstallPutsBackTheScreenSaverEmberspireReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenSaverRestore,
-    ::testing::Values(
-        ScreenSaverCase{"AnotherSaverSwitchedOff", "C:\\windows\\system32\\other.scr", "0", std::nullopt, 1},
-        ScreenSaverCase{"NoSaverAtAll", std::nullopt, std::nullopt, std::nullopt, 1},
-        ScreenSaverCase{"InstalledTwice", "C:\\windows\\system32\\other.scr", "1", std::nullopt, 2},
-        ScreenSaverCase{"UserChoseAnotherSince", "C:\\windows\\system32\\other.scr", "0",
-                        "C:\\windows\\system32\\third.scr", 1}),
-    [](const ::testing::TestParamInfo<ScreenSaverCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ScreenSaverCase{"AnotherSaverSwitchedOff", "C:\\windows\\system32\\other.scr",
+                                      "0", std::nullopt, 1},
+                      ScreenSaverCase{"NoSaverAtAll", std::nullopt, std::nullopt, std::nullopt, 1},
+                      ScreenSaverCase{"InstalledTwice", "C:\\windows\\system32\\other.scr", "1",
+                                      std::nullopt, 2},
+                      ScreenSaverCase{"UserChoseAnotherSince", "C:\\windows\\system32\\other.scr",
+                                      "0", "C:\\windows\\system32\\third.scr", 1}),
+    [](const ::testing::TestParamInfo<ScreenSaverCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(WineInstaller, UserSettingsSurviveAnUninstallUnlessAsked) {
     install(shippedSetup, {"/KEEPSAVER"});
-    const Outcome add = s.run({"wine", "reg", "add", kSettingsKey, "/v", "NumDragons", "/t", "REG_DWORD", "/d", "3", "/f"}, 60);
+    const Outcome add = s.run({"wine", "reg", "add", kSettingsKey, "/v", "NumDragons", "/t",
+                               "REG_DWORD", "/d", "3", "/f"},
+                              60);
     ASSERT_TRUE(add.finished && add.exitCode == 0);
     uninstall({});
     bool found = false;

@@ -29,7 +29,8 @@ protected:
 
     void SetUp() override {
         for (const std::string& program : {saver, testSaver}) {
-            if (!wine::fileExists(program)) GTEST_SKIP() << "no Windows build at " << program << " (run scripts/build.sh)";
+            if (!wine::fileExists(program))
+                GTEST_SKIP() << "no Windows build at " << program << " (run scripts/build.sh)";
         }
         ASSERT_TRUE(s.start()) << s.failure;
         deleteKey();
@@ -73,16 +74,6 @@ protected:
     long colourCount(const std::string& path) {
         const Outcome o = s.run({"convert", path, "-format", "%k", "info:"}, 60);
         return o.finished && o.exitCode == 0 ? std::strtol(o.output.c_str(), nullptr, 10) : -1;
-    }
-
-    void moveMouse() {
-        for (const char* at : {"20 20", "400 300", "600 500"}) {
-            std::istringstream xy(at);
-            std::string x, y;
-            xy >> x >> y;
-            s.run({"xdotool", "mousemove", x, y}, 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
     }
 };
 
@@ -139,7 +130,8 @@ TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
     const auto started = std::chrono::steady_clock::now();
     const Outcome control = s.run({"wine", testSaver, "/s"}, 120, switches(tested));
     const auto needed = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(control.finished && control.exitCode == 0) << "the test build did not end after 3 frames";
+    ASSERT_TRUE(control.finished && control.exitCode == 0)
+        << "the test build did not end after 3 frames";
     EXPECT_TRUE(wine::fileExists(tested + "/readback.bmp"));
     const std::string trace = wine::readFile(tested + "/trace.jsonl");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 4) << "frame 0 and three more";
@@ -149,13 +141,15 @@ TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
     ASSERT_GT(pid, 0);
     // Twice the time the test build took to start, draw its frames and end, and never less than
     // the start-up grace after which movement ends the saver.
-    std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(2 * needed, std::chrono::seconds(3)));
+    std::this_thread::sleep_for(
+        std::max<std::chrono::steady_clock::duration>(2 * needed, std::chrono::seconds(3)));
     EXPECT_TRUE(s.running(pid)) << "the shipped saver obeyed EMBERSPIRE_FRAMES";
-    moveMouse();
+    s.moveMouse();
     const Outcome o = s.wait(pid, 60);
     EXPECT_TRUE(o.finished && o.exitCode == 0) << "mouse movement did not end the shipped saver";
     EXPECT_FALSE(wine::fileExists(shipped + "/trace.jsonl")) << "the shipped saver wrote a trace";
-    EXPECT_FALSE(wine::fileExists(shipped + "/readback.bmp")) << "the shipped saver read its frame back";
+    EXPECT_FALSE(wine::fileExists(shipped + "/readback.bmp"))
+        << "the shipped saver read its frame back";
 }
 
 void expectScene(const wine::Picture& picture, bool fog) {
@@ -181,7 +175,7 @@ TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
     screenshot(folder + "/screen.png");
     // Movement within the start-up grace would not count.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    moveMouse();
+    s.moveMouse();
     const Outcome o = s.wait(pid, 60);
     ASSERT_TRUE(rendered) << "no frame was read back";
     EXPECT_TRUE(o.finished) << "mouse movement did not end the saver";

@@ -99,9 +99,9 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
 
     const int frames = 3000;
     const std::string folder = wine::freshFolder(std::string("trace-") + c.name);
-    std::vector<std::string> linuxArgv = {linuxSaver, "--headless", "--data", data, "--seed", "42",
-                                          "--fixed-dt", "0.0311", "--frames", std::to_string(frames),
-                                          "--size", "152x112", "--trace", folder + "/linux.jsonl"};
+    std::vector<std::string> linuxArgv = {
+        linuxSaver, "--headless", "--data", data, "--seed", "42", "--fixed-dt", "0.0311",
+        "--frames", std::to_string(frames), "--size", "152x112", "--trace", folder + "/linux.jsonl"};
     linuxArgv.insert(linuxArgv.end(), c.linuxSettings.begin(), c.linuxSettings.end());
     // The Linux run goes on beside the Windows one.
     const pid_t linuxPid = s.spawn(linuxArgv, {"XDG_CONFIG_HOME=" + folder + "/config"});
@@ -119,7 +119,8 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     s.run({"wine", "reg", "add", kKey, "/v", "dataPath", "/d", wine::windowsPath(data) + "\\", "/f"}, 60);
     const Outcome windowsRun =
         s.run({"wine", s.bin("preview_host.exe"), saver, "-", "300"}, 330,
-              {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311", "EMBERSPIRE_FRAMES=" + std::to_string(frames),
+              {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311",
+               "EMBERSPIRE_FRAMES=" + std::to_string(frames),
                "EMBERSPIRE_TRACE=" + wine::windowsPath(folder + "/windows.jsonl")});
     s.run({"wine", "reg", "delete", kKey, "/f"}, 60);
     const Outcome linuxRun = s.wait(linuxPid, 300);

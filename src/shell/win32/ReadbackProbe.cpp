@@ -71,8 +71,8 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
 }
 
 void ReadbackProbe::configure() {
-    armed = parseReadbackSwitch(testSwitch("EMBERSPIRE_READBACK"), folder, sizeof folder,
-                                targetFrame);
+    armed =
+        parseReadbackSwitch(testSwitch("EMBERSPIRE_READBACK"), folder, sizeof folder, targetFrame);
     frame = 0;
 }
 
