@@ -55,9 +55,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Tarnwick"
 
 !insertmacro MUI_LANGUAGE "English"
 
-; The saver's path as the screen saver setting names it: a 32-bit program writing to the system
-; folder lands in SysWOW64 on 64-bit Windows, and the setting must name that real place.
-!macro SAVER_PATH prefix
+; The functions the installer and the uninstaller share, each under its own prefix.
+!macro SCREEN_SAVER_FUNCTIONS prefix
+; Pushes the saver's path as the screen saver setting names it: a 32-bit program writing to the
+; system folder lands in SysWOW64 on 64-bit Windows, and the setting must name that real place.
 Function ${prefix}SaverPath
     ${If} ${RunningX64}
         Push "$WINDIR\SysWOW64\Emberspire.scr"
@@ -88,8 +89,8 @@ Function ${prefix}EmberspireIsCurrent
     Exch $0
 FunctionEnd
 !macroend
-!insertmacro SAVER_PATH ""
-!insertmacro SAVER_PATH "un."
+!insertmacro SCREEN_SAVER_FUNCTIONS ""
+!insertmacro SCREEN_SAVER_FUNCTIONS "un."
 
 Section "Emberspire screen saver" SecSaver
     SectionIn RO

@@ -192,6 +192,9 @@ protected:
 };
 
 TEST_F(WineInstaller, SilentInstallPutsEverythingInPlaceAndUninstallLeavesNothingBehind) {
+    // Windows raises the installer to administrator rights before it starts.
+    EXPECT_NE(wine::readFile(shippedSetup).find("level=\"requireAdministrator\""),
+              std::string::npos);
     restart();
     const Snapshot before = snapshot();
     install(shippedSetup, {});
