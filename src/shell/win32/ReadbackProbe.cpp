@@ -8,6 +8,7 @@
 
 #include "base/OptionParser.h"
 #include "base/gl.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
@@ -73,8 +74,8 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
 }
 
 void ReadbackProbe::configure() {
-    armed = parseReadbackSwitch(std::getenv("EMBERSPIRE_READBACK"), folder, sizeof folder,
-                                targetFrame);
+    armed =
+        parseReadbackSwitch(testSwitch("EMBERSPIRE_READBACK"), folder, sizeof folder, targetFrame);
     frame = 0;
 }
 

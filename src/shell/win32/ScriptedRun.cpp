@@ -7,6 +7,7 @@
 
 #include "base/OptionParser.h"
 #include "shell/common/FrameClock.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
@@ -17,7 +18,7 @@ constexpr int64_t kMaxFrames = 1000000000;
 // The switch's text, or null when it is not set. A value the switch cannot take is reported in
 // the wording of every program's options and then ignored: the run goes on as an ordinary one.
 const char* switchText(const char* name) {
-    const char* text = std::getenv(name);
+    const char* text = testSwitch(name);
     return text && *text ? text : nullptr;
 }
 
@@ -45,7 +46,7 @@ void ScriptedRun::configure() {
             ignored(error);
         }
     }
-    const char* path = std::getenv("EMBERSPIRE_TRACE");
+    const char* path = testSwitch("EMBERSPIRE_TRACE");
     tracing = path && *path && trace.open(path);
 }
 
