@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopHarness.h"
+#include "desktop/LockScreen.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,36 +23,9 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// The tool's full path on PATH; empty when it is not installed.
-std::string onPath(const std::string& tool) {
-    std::string path = run("command -v '" + tool + "' 2>/dev/null");
-    while (!path.empty() && path.back() == '\n') path.pop_back();
-    return path;
-}
-
 std::string linkTarget(const std::string& path) {
     char target[256] = {};
     return readlink(path.c_str(), target, sizeof target - 1) > 0 ? target : "";
-}
-
-// The command names of pid's children.
-std::vector<std::string> childNames(pid_t pid) {
-    const std::string names = run("ps -o comm= --ppid " + std::to_string(pid) + " 2>/dev/null");
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < names.size()) {
-        const size_t end = names.find('\n', start);
-        out.push_back(names.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
-bool hasChild(pid_t pid, const std::string& name) {
-    for (const std::string& child : childNames(pid))
-        if (child == name) return true;
-    return false;
 }
 
 class Install : public testing::Test {
@@ -125,7 +98,7 @@ TEST_F(Install, DesktopEntriesManPagesAndAppStreamFilePassTheirCheckers) {
          {"share/metainfo/org.tarnwick.Emberspire.metainfo.xml"}},
     };
     for (const Checker& checker : checkers) {
-        if (onPath(checker.tool).empty()) {
+        if (toolPath(checker.tool).empty()) {
             std::printf("%s is not installed: its check is left out\n", checker.tool);
             continue;
         }
@@ -140,51 +113,20 @@ TEST_F(Install, DesktopEntriesManPagesAndAppStreamFilePassTheirCheckers) {
 }
 
 // xsecurelock takes a saver by the full path of its link when installed elsewhere than /usr.
-// The show fills the lock; a key brings up the password prompt (drawn on magenta here, a
-// colour the show never has); SIGTERM ends the lock and the saver with it.
 TEST_F(Install, XsecurelockShowsTheSaverAndItsPromptOnAKey) {
     std::string missing;
     if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
-    const std::string xsecurelock = onPath("xsecurelock");
-    if (xsecurelock.empty()) GTEST_SKIP() << "xsecurelock is not installed";
+    if (toolPath("xsecurelock").empty()) GTEST_SKIP() << "xsecurelock is not installed";
 
     Xvfb server;
     ASSERT_TRUE(server.start(640, 480));
     TempFolder config;
-    Child lock;
-    ASSERT_TRUE(lock.start({xsecurelock}, server.display,
-                           {"XSECURELOCK_SAVER=" + at("libexec/xsecurelock/saver_emberspire"),
-                            "XSECURELOCK_AUTH_BACKGROUND_COLOR=#ff00ff", "XDG_CONFIG_HOME=" + config.path}));
-    const Window root = DefaultRootWindow(server.connection);
-
-    Image shown;
-    bool drawn = false;
-    for (int attempt = 0; attempt < 40 && !drawn; ++attempt) {
-        sleepSeconds(0.25);
-        drawn = screenshot(server, root, "xsecurelock-saver", shown) && shown.distinctColours() > 200;
-    }
-    ASSERT_TRUE(drawn) << lock.errors();
-    EXPECT_LT(shown.shareNear(255, 0, 255, 16), 0.001);
-
-    run("DISPLAY=" + server.display + " xdotool key --delay 0 space");
-    Image prompted;
-    bool prompt = false;
-    for (int attempt = 0; attempt < 40 && !prompt; ++attempt) {
-        sleepSeconds(0.25);
-        prompt = screenshot(server, root, "xsecurelock-prompt", prompted) &&
-                 prompted.shareNear(255, 0, 255, 16) > 0.05;
-    }
-    EXPECT_TRUE(prompt) << lock.errors();
-    EXPECT_TRUE(hasChild(lock.pid, "auth_x11"));
-    EXPECT_TRUE(prompted.distinctColours() > 200) << "the show went on drawing round the prompt";
-
-    lock.signal(SIGTERM);
-    lock.wait(10.0);
-    EXPECT_FALSE(lock.running()) << "xsecurelock did not end on SIGTERM";
-    int status = 0;
-    // The bracket keeps the pattern from matching the shell that runs pgrep.
-    run("pgrep -f '" + at("libexec/xsecurelock/[s]aver_emberspire") + "' >/dev/null", &status);
-    EXPECT_NE(status, 0) << "the saver outlived the lock";
+    const LockScreenRun lock =
+        runLockScreen(server, at("libexec/xsecurelock/saver_emberspire"), config.path, "xsecurelock");
+    EXPECT_TRUE(lock.drawn) << lock.errors;
+    EXPECT_TRUE(lock.prompted) << lock.errors;
+    EXPECT_TRUE(lock.ended) << "xsecurelock did not end on SIGTERM";
+    EXPECT_TRUE(lock.saverGone) << "the saver outlived the lock";
 }
 
 }  // namespace

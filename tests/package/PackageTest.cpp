@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopHarness.h"
+#include "desktop/LockScreen.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -172,9 +173,8 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
 }
 
 TEST_F(Package, LintianReportsNoError) {
+    if (toolPath("lintian").empty()) GTEST_SKIP() << "lintian is not installed";
     int status = 0;
-    run("command -v lintian >/dev/null", &status);
-    if (status != 0) GTEST_SKIP() << "lintian is not installed";
     const std::string output = run(std::string("lintian '") + EMBERSPIRE_DEB + "' 2>&1", &status);
     for (const std::string& line : lines(output)) EXPECT_NE(line.rfind("E:", 0), 0u) << line;
     EXPECT_EQ(status, 0) << output;
@@ -216,6 +216,19 @@ TEST_F(Package, HackFromXScreenSaversFolderDrawsIntoAWindow) {
     EXPECT_TRUE(drawn) << hack.errors();
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait(10.0), 0) << hack.errors();
+}
+
+// Installed below /usr, xsecurelock finds the saver by its bare name in its own helper folder.
+TEST_F(Package, XsecurelockFindsTheSaverByName) {
+    std::string missing;
+    if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+    if (toolPath("xsecurelock").empty()) GTEST_SKIP() << "xsecurelock is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start(640, 480));
+    const LockScreenRun lock = runLockScreen(server, "saver_emberspire", home->path + "/.config", "package-lock");
+    EXPECT_TRUE(lock.drawn) << lock.errors;
+    EXPECT_TRUE(lock.prompted) << lock.errors;
+    EXPECT_TRUE(lock.ended && lock.saverGone) << lock.errors;
 }
 
 TEST_F(Package, ManualPagesRender) {
