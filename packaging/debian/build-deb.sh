@@ -42,7 +42,8 @@ chmod 0755 "$root"/usr/bin/*
 
 # The libraries the programs link, as Debian's tools name them; they read debian/control.
 mkdir -p "$stage/shlibs/debian"
-printf 'Source: emberspire\n\nPackage: emberspire\nArchitecture: any\n' >"$stage/shlibs/debian/control"
+printf 'Source: emberspire\n\nPackage: emberspire\nArchitecture: any\n' \
+  >"$stage/shlibs/debian/control"
 depends=$(cd "$stage/shlibs" && dpkg-shlibdeps -O "$root"/usr/bin/* 2>/dev/null |
           sed -n 's/^shlibs:Depends=//p')
 if [ -z "$depends" ]; then
@@ -53,7 +54,8 @@ fi
 # Installed-Size as dpkg-gencontrol counts it: regular files and links in KiB rounded up, one
 # KiB for every other entry.
 installed_size=$(find "$root" -mindepth 1 -printf '%y %s\n' |
-                 awk '{ if ($1 == "f" || $1 == "l") n += int(($2 + 1023) / 1024); else n += 1 } END { print n }')
+                 awk '{ n += ($1 == "f" || $1 == "l") ? int(($2 + 1023) / 1024) : 1 }
+                      END { print n }')
 
 mkdir -p "$root/DEBIAN"
 control=$(<"$here/control.in")

@@ -56,16 +56,19 @@ int Install::installStatus = -1;
 const char* const kDesktopEntries[] = {"share/applications/emberspire.desktop",
                                        "share/applications/emberspire-settings.desktop",
                                        "share/applications/screensavers/emberspire.desktop"};
-const char* const kManPages[] = {"share/man/man6/emberspire.6", "share/man/man6/emberspire-headless.6",
+const char* const kManPages[] = {"share/man/man6/emberspire.6",
+                                 "share/man/man6/emberspire-headless.6",
                                  "share/man/man1/kvrpack.1"};
 
 TEST_F(Install, LaysOutTheProgramAndFindsTheDataBesideIt) {
     for (const char* file :
-         {"bin/emberspire", "bin/emberspire-headless", "bin/kvrpack", "libexec/xscreensaver/emberspire",
-          "libexec/xsecurelock/saver_emberspire", "share/xscreensaver/config/emberspire.xml",
+         {"bin/emberspire", "bin/emberspire-headless", "bin/kvrpack",
+          "libexec/xscreensaver/emberspire", "libexec/xsecurelock/saver_emberspire",
+          "share/xscreensaver/config/emberspire.xml",
           "share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
-          "share/icons/hicolor/16x16/apps/emberspire.png", "share/icons/hicolor/32x32/apps/emberspire.png",
-          "share/emberspire/c.kvr", "share/emberspire/readme.htm"})
+          "share/icons/hicolor/16x16/apps/emberspire.png",
+          "share/icons/hicolor/32x32/apps/emberspire.png", "share/emberspire/c.kvr",
+          "share/emberspire/readme.htm"})
         EXPECT_TRUE(exists(at(file))) << file;
     for (const char* file : kDesktopEntries) EXPECT_TRUE(exists(at(file))) << file;
     for (const char* file : kManPages) EXPECT_TRUE(exists(at(file))) << file;
@@ -76,7 +79,8 @@ TEST_F(Install, LaysOutTheProgramAndFindsTheDataBesideIt) {
     TempFolder config;
     int status = 0;
     const std::string run_output =
-        run("env -u DISPLAY XDG_CONFIG_HOME='" + config.path + "' '" + at("libexec/xscreensaver/emberspire") +
+        run("env -u DISPLAY XDG_CONFIG_HOME='" + config.path + "' '" +
+                at("libexec/xscreensaver/emberspire") +
                 "' --headless --frames 3 --fixed-dt 0.05 --size 64x48 2>&1",
             &status);
     EXPECT_EQ(status, 0) << run_output;
@@ -91,10 +95,12 @@ TEST_F(Install, DesktopEntriesManPagesAndAppStreamFilePassTheirCheckers) {
         std::vector<std::string> files;
     };
     const Checker checkers[] = {
-        {"desktop-file-validate", "desktop-file-validate",
+        {"desktop-file-validate",
+         "desktop-file-validate",
          {std::begin(kDesktopEntries), std::end(kDesktopEntries)}},
         {"mandoc", "mandoc -T lint -W warning", {std::begin(kManPages), std::end(kManPages)}},
-        {"appstreamcli", "appstreamcli validate --no-net",
+        {"appstreamcli",
+         "appstreamcli validate --no-net",
          {"share/metainfo/org.tarnwick.Emberspire.metainfo.xml"}},
     };
     for (const Checker& checker : checkers) {
@@ -121,8 +127,8 @@ TEST_F(Install, XsecurelockShowsTheSaverAndItsPromptOnAKey) {
     Xvfb server;
     ASSERT_TRUE(server.start(640, 480));
     TempFolder config;
-    const LockScreenRun lock =
-        runLockScreen(server, at("libexec/xsecurelock/saver_emberspire"), config.path, "xsecurelock");
+    const LockScreenRun lock = runLockScreen(server, at("libexec/xsecurelock/saver_emberspire"),
+                                             config.path, "xsecurelock");
     EXPECT_TRUE(lock.drawn) << lock.errors;
     EXPECT_TRUE(lock.prompted) << lock.errors;
     EXPECT_TRUE(lock.ended) << "xsecurelock did not end on SIGTERM";

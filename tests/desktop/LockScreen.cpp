@@ -12,7 +12,8 @@ namespace {
 
 // The id of pid's first child whose command name starts with prefix; 0 if none.
 pid_t childNamed(pid_t pid, const std::string& prefix) {
-    std::istringstream children(run("ps -o pid=,comm= --ppid " + std::to_string(pid) + " 2>/dev/null"));
+    std::istringstream children(
+        run("ps -o pid=,comm= --ppid " + std::to_string(pid) + " 2>/dev/null"));
     pid_t child = 0;
     std::string name;
     while (children >> child >> name)
@@ -32,8 +33,8 @@ std::string toolPath(const std::string& tool) {
     return path;
 }
 
-LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver, const std::string& configHome,
-                            const std::string& shotName) {
+LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver,
+                            const std::string& configHome, const std::string& shotName) {
     LockScreenRun out;
     Child lock;
     if (!lock.start({toolPath("xsecurelock")}, server.display,
@@ -46,8 +47,8 @@ LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver, const 
     Image shown;
     for (int attempt = 0; attempt < 40 && !out.drawn; ++attempt) {
         sleepSeconds(0.25);
-        out.drawn = screenshot(server, root, shotName + "-saver", shown) && shown.distinctColours() > 200 &&
-                    shown.shareNear(r, g, b, kTolerance) < 0.001;
+        out.drawn = screenshot(server, root, shotName + "-saver", shown) &&
+                    shown.distinctColours() > 200 && shown.shareNear(r, g, b, kTolerance) < 0.001;
     }
     // xsecurelock runs the saver below its multiplexer, one per monitor.
     const pid_t multiplexer = childNamed(lock.pid, "saver_multiplex");
@@ -59,7 +60,8 @@ LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver, const 
         for (int attempt = 0; attempt < 40 && !out.prompted; ++attempt) {
             sleepSeconds(0.25);
             out.prompted = screenshot(server, root, shotName + "-prompt", prompted) &&
-                           prompted.shareNear(r, g, b, kTolerance) > 0.05 && prompted.distinctColours() > 200 &&
+                           prompted.shareNear(r, g, b, kTolerance) > 0.05 &&
+                           prompted.distinctColours() > 200 &&
                            childNamed(lock.pid, "auth_x11") != 0;
         }
     }

@@ -22,8 +22,8 @@ std::string toolPath(const std::string& tool);
 
 // Locks the server's screen with XSECURELOCK_SAVER=saver, the settings read from configHome, and
 // keeps the screenshots as <shotName>-saver.png and <shotName>-prompt.png.
-LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver, const std::string& configHome,
-                            const std::string& shotName);
+LockScreenRun runLockScreen(const Xvfb& server, const std::string& saver,
+                            const std::string& configHome, const std::string& shotName);
 
 }  // namespace desktop
 }  // namespace es

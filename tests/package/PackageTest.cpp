@@ -55,7 +55,8 @@ std::string dpkg(const std::string& arguments, int* status) {
 
 // "installed", "config-files" or "" (not known to dpkg).
 std::string packageState() {
-    std::string state = run(std::string("dpkg-query -W -f='${db:Status-Status}' ") + kPackage + " 2>/dev/null");
+    std::string state =
+        run(std::string("dpkg-query -W -f='${db:Status-Status}' ") + kPackage + " 2>/dev/null");
     return state == "not-installed" ? "" : state;
 }
 
@@ -73,7 +74,7 @@ protected:
     static int installStatus;
     static std::set<std::string> before;
     static std::vector<std::string> packageFiles;  // dpkg -L while installed
-    static TempFolder* home;                        // the user's home, with their own settings
+    static TempFolder* home;                       // the user's home, with their own settings
     static std::string settingsPath;
     static std::string settingsText;
 
@@ -98,7 +99,8 @@ protected:
         home = new TempFolder();
         run("mkdir -p '" + home->path + "/.config/emberspire'");
         settingsPath = home->path + "/.config/emberspire/settings.ini";
-        settingsText = "[Emberspire]\nNumDragons=2\nWantTrail=1\nTrailLength=120\nBGType=0\nPrimaryOnly=1\n";
+        settingsText =
+            "[Emberspire]\nNumDragons=2\nWantTrail=1\nTrailLength=120\nBGType=0\nPrimaryOnly=1\n";
         std::ofstream(settingsPath, std::ios::binary) << settingsText;
 
         before = machineFiles();
@@ -123,8 +125,9 @@ protected:
 
     // A command run as the user would, with a clean environment and their home.
     static std::string asUser(const std::string& command, int* status) {
-        return run("env -i PATH=/usr/bin:/bin HOME='" + home->path + "' LANG=C.UTF-8 " + command + " 2>&1",
-                   status);
+        return run(
+            "env -i PATH=/usr/bin:/bin HOME='" + home->path + "' LANG=C.UTF-8 " + command + " 2>&1",
+            status);
     }
 };
 
@@ -147,17 +150,21 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
     for (const char* path :
          {"/usr/bin/emberspire", "/usr/bin/emberspire-headless", "/usr/bin/kvrpack",
           "/usr/libexec/xscreensaver/emberspire", "/usr/libexec/xsecurelock/saver_emberspire",
-          "/usr/share/xscreensaver/config/emberspire.xml", "/usr/share/applications/emberspire.desktop",
+          "/usr/share/xscreensaver/config/emberspire.xml",
+          "/usr/share/applications/emberspire.desktop",
           "/usr/share/applications/screensavers/emberspire.desktop",
           "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
-          "/usr/share/icons/hicolor/32x32/apps/emberspire.png", "/usr/share/man/man6/emberspire.6.gz",
-          "/usr/share/man/man6/emberspire-headless.6.gz", "/usr/share/man/man1/kvrpack.1.gz",
-          "/usr/share/doc/emberspire/copyright", "/usr/share/doc/emberspire/changelog.gz",
-          "/usr/share/emberspire/c.kvr", "/usr/share/emberspire/b1.kvr", "/usr/share/emberspire/d.kvr",
+          "/usr/share/icons/hicolor/32x32/apps/emberspire.png",
+          "/usr/share/man/man6/emberspire.6.gz", "/usr/share/man/man6/emberspire-headless.6.gz",
+          "/usr/share/man/man1/kvrpack.1.gz", "/usr/share/doc/emberspire/copyright",
+          "/usr/share/doc/emberspire/changelog.gz", "/usr/share/emberspire/c.kvr",
+          "/usr/share/emberspire/b1.kvr", "/usr/share/emberspire/d.kvr",
           "/usr/share/emberspire/readme.htm"})
-        EXPECT_NE(std::find(packageFiles.begin(), packageFiles.end(), path), packageFiles.end()) << path;
+        EXPECT_NE(std::find(packageFiles.begin(), packageFiles.end(), path), packageFiles.end())
+            << path;
     // XScreenSaver's settings read the description from this folder only, beside its own hacks'.
-    EXPECT_NE(readFile("/usr/share/xscreensaver/config/emberspire.xml").find("<screensaver name=\"emberspire\""),
+    EXPECT_NE(readFile("/usr/share/xscreensaver/config/emberspire.xml")
+                  .find("<screensaver name=\"emberspire\""),
               std::string::npos);
 
     // Nothing runs at install or removal that could reach a user's files.
@@ -165,8 +172,8 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
         lines(run(std::string("dpkg-deb --ctrl-tarfile '") + EMBERSPIRE_DEB + "' | tar -t"));
     EXPECT_EQ(control, (std::vector<std::string>{"./", "./control", "./md5sums"}));
     int status = 0;
-    const std::string fields = run(std::string("dpkg-deb -f '") + EMBERSPIRE_DEB + "' Section Recommends Depends",
-                                   &status);
+    const std::string fields = run(
+        std::string("dpkg-deb -f '") + EMBERSPIRE_DEB + "' Section Recommends Depends", &status);
     EXPECT_NE(fields.find("Section: x11"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Recommends: xscreensaver | xsecurelock"), std::string::npos) << fields;
     EXPECT_NE(fields.find("libc6"), std::string::npos) << fields;
@@ -183,12 +190,13 @@ TEST_F(Package, LintianReportsNoError) {
 TEST_F(Package, HeadlessRunFromPathFindsTheInstalledDataAndDraws) {
     TempFolder shots;
     int status = 0;
-    const std::string output =
-        asUser("emberspire --headless --seed 7 --fixed-dt 0.05 --frames 20 --size 160x120 --shots '" + shots.path +
-                   "' --shot-every 20",
-               &status);
+    const std::string output = asUser(
+        "emberspire --headless --seed 7 --fixed-dt 0.05 --frames 20 --size 160x120 --shots '" +
+            shots.path + "' --shot-every 20",
+        &status);
     ASSERT_EQ(status, 0) << output;
-    const std::string colours = run("convert '" + shots.path + "/frame-000020.png' -format %k info: 2>&1");
+    const std::string colours =
+        run("convert '" + shots.path + "/frame-000020.png' -format %k info: 2>&1");
     EXPECT_GT(std::atoi(colours.c_str()), 200) << colours;
 }
 
@@ -198,8 +206,8 @@ TEST_F(Package, HackFromXScreenSaversFolderDrawsIntoAWindow) {
     if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
     Xvfb server;
     ASSERT_TRUE(server.start(640, 480));
-    const Window window = XCreateSimpleWindow(server.connection, DefaultRootWindow(server.connection), 0, 0,
-                                              320, 240, 0, 0, 0);
+    const Window window = XCreateSimpleWindow(
+        server.connection, DefaultRootWindow(server.connection), 0, 0, 320, 240, 0, 0, 0);
     XMapWindow(server.connection, window);
     XSync(server.connection, False);
 
@@ -225,7 +233,8 @@ TEST_F(Package, XsecurelockFindsTheSaverByName) {
     if (toolPath("xsecurelock").empty()) GTEST_SKIP() << "xsecurelock is not installed";
     Xvfb server;
     ASSERT_TRUE(server.start(640, 480));
-    const LockScreenRun lock = runLockScreen(server, "saver_emberspire", home->path + "/.config", "package-lock");
+    const LockScreenRun lock =
+        runLockScreen(server, "saver_emberspire", home->path + "/.config", "package-lock");
     EXPECT_TRUE(lock.drawn) << lock.errors;
     EXPECT_TRUE(lock.prompted) << lock.errors;
     EXPECT_TRUE(lock.ended && lock.saverGone) << lock.errors;
@@ -250,10 +259,12 @@ TEST_F(Package, RemoveAndPurgeLeaveTheMachineAsBefore) {
     const std::set<std::string> after = machineFiles();
     const std::set<std::string> owned(packageFiles.begin(), packageFiles.end());
     for (const std::string& path : after)
-        if (!before.count(path) && (owned.count(path) || path.find("emberspire") != std::string::npos))
+        if (!before.count(path) &&
+            (owned.count(path) || path.find("emberspire") != std::string::npos))
             ADD_FAILURE() << "left behind: " << path;
     for (const std::string& path : before)
-        if (!after.count(path) && owned.count(path)) ADD_FAILURE() << "removed what was there before: " << path;
+        if (!after.count(path) && owned.count(path))
+            ADD_FAILURE() << "removed what was there before: " << path;
 
     const std::string purgeOutput = dpkg(std::string("-P ") + kPackage, &status);
     ASSERT_EQ(status, 0) << purgeOutput;
