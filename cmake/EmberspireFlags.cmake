@@ -1,6 +1,11 @@
 # Compiler flags shared by every target: the same floating point on every platform (SSE2, no
 # fused multiply-add contraction), so a seed gives the same show on Linux and on Windows.
 add_compile_options(-Wall -Wextra -ffp-contract=off)
+# Source and build folders are mapped away in file names, debug information and __FILE__, so that
+# two builds in different folders give the same bytes. The build folder's map comes last: it is
+# often inside the source folder, and the last matching map wins.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_compile_options(-msse2 -mfpmath=sse)
 endif()

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds everything and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzz target for about 30 s, then the whole test suite
-# (unit, conformance, render, desktop and Wine tests) of the normal build. CTest's summary of
-# that last run ends the output.
+# UndefinedBehaviorSanitizer, each fuzz target for about 30 s, the whole test suite (unit,
+# conformance, render, desktop and Wine tests) of the normal build, then, on their own, the
+# package tests, which install the Debian package on this machine and remove it again. CTest's
+# summary of that last run ends the output.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -46,4 +47,7 @@ if [ -d build-fuzz/bin ]; then
 fi
 
 echo "== All tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build -LE package --output-on-failure -j "$jobs"
+
+echo "== The Debian package, installed, used, removed and purged"
+ctest --test-dir build -L package --output-on-failure

@@ -90,12 +90,12 @@ entry that the package installs for <code>xscreensaver-settings</code>), then ch
 <pre>  GL: emberspire --root \n\</pre>
 <p>Options may follow, for example <code>GL: emberspire --root --dragons 3 --background fog \n\</code>.</p>
 <h3>xsecurelock</h3>
-<p>xsecurelock runs a saver through its XScreenSaver bridge. Start it with:</p>
-<pre>XSECURELOCK_SAVER=emberspire xsecurelock</pre>
-<p>On Debian 12 the bridge also needs to be told where the XScreenSaver hacks live:</p>
-<pre>XSECURELOCK_XSCREENSAVER_PATH=/usr/libexec/xscreensaver XSECURELOCK_SAVER=emberspire xsecurelock</pre>
-<p>(with <code>emberspire</code> installed in that folder, or the full path of the program as
-<code>XSECURELOCK_SAVER</code>).</p>
+<p>After an install to <code>/usr</code> (where the package installs), start it with:</p>
+<pre>XSECURELOCK_SAVER=saver_emberspire xsecurelock</pre>
+<p>xsecurelock looks a saver's name up in its own helper folder, not on <code>PATH</code>; the
+install puts the link <code>saver_emberspire</code> there. For another prefix, give the link's full
+path, for example:</p>
+<pre>XSECURELOCK_SAVER=/usr/local/libexec/xsecurelock/saver_emberspire xsecurelock</pre>
 
 <h2>Making your own packs</h2>
 <p>A pack (<code>.kvr</code>) holds one MilkShape 3D model (MS3D, version 3 or 4) and one texture

@@ -169,10 +169,12 @@ void saveUserSettings(const Settings& settings, bool allMonitors) {
 
 std::string defaultDataFolder() {
     const std::string program = programFolder();
-    if (!program.empty() && program == EMBERSPIRE_BUILD_BIN_DIR)
-        return std::string(EMBERSPIRE_BUILD_DATA_DIR) + "/";
     if (!program.empty()) {
-        const std::string beside = program + "/../share/emberspire";
+        // A build folder (it holds CMakeCache.txt) keeps the packs it makes in data/ beside bin/;
+        // told apart at run time, so that no build folder's path is compiled in.
+        struct stat info;
+        const bool inBuild = stat((program + "/../CMakeCache.txt").c_str(), &info) == 0;
+        const std::string beside = program + (inBuild ? "/../data" : "/../share/emberspire");
         if (isDirectory(beside)) {
             char* resolved = realpath(beside.c_str(), nullptr);
             std::string folder = resolved ? resolved : beside;

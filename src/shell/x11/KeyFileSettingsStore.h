@@ -53,7 +53,7 @@ void loadUserSettings(Settings& settings, bool& allMonitors);
 void saveUserSettings(const Settings& settings, bool allMonitors);
 
 // The data folder used when the settings name none, ending with the separator: the build's data
-// folder for a program run from the build tree, else the installed one beside the program's prefix
+// folder (<build>/data/) for a program run from a build folder's bin/, else the installed one beside the program's prefix
 // (<prefix>/share/emberspire/), else the installed one of the configured prefix.
 std::string defaultDataFolder();
 

@@ -1,0 +1,290 @@
+// The Debian package as a user meets it: installed on this machine with dpkg, then used from
+// PATH, from XScreenSaver's hack folder and through man, then removed and purged. It changes the
+// machine's /usr, so runs of it take turns through a lock, a copy left installed by an earlier
+// run is purged first, and the package is purged at the end whatever happened.
+#include <gtest/gtest.h>
+
+#include "desktop/DesktopHarness.h"
+#include "desktop/LockScreen.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace es {
+namespace desktop {
+namespace {
+
+const char* const kPackage = "emberspire";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// dpkg with the given arguments, waiting for a package manager that holds dpkg's lock (another
+// install on the machine) for up to two minutes.
+std::string dpkg(const std::string& arguments, int* status) {
+    std::string output;
+    for (int attempt = 0; attempt < 120; ++attempt) {
+        output = run("DEBIAN_FRONTEND=noninteractive dpkg " + arguments + " 2>&1", status);
+        if (*status == 0 || output.find("lock") == std::string::npos) break;
+        sleepSeconds(1.0);
+    }
+    return output;
+}
+
+// "installed", "config-files" or "" (not known to dpkg).
+std::string packageState() {
+    std::string state =
+        run(std::string("dpkg-query -W -f='${db:Status-Status}' ") + kPackage + " 2>/dev/null");
+    return state == "not-installed" ? "" : state;
+}
+
+// Every path below the folders a package may write to, one per line.
+std::set<std::string> machineFiles() {
+    const std::vector<std::string> all = lines(run("find /usr /etc -xdev 2>/dev/null"));
+    return std::set<std::string>(all.begin(), all.end());
+}
+
+class Package : public testing::Test {
+protected:
+    static int lockFd;
+    static std::string skipReason;
+    static std::string installOutput;
+    static int installStatus;
+    static std::set<std::string> before;
+    static std::vector<std::string> packageFiles;  // dpkg -L while installed
+    static TempFolder* home;                       // the user's home, with their own settings
+    static std::string settingsPath;
+    static std::string settingsText;
+
+    static void SetUpTestSuite() {
+        if (geteuid() != 0) {
+            skipReason = "installing a package needs root";
+            return;
+        }
+        int status = 0;
+        run("command -v dpkg-deb >/dev/null", &status);
+        if (status != 0 || access(EMBERSPIRE_DEB, R_OK) != 0) {
+            skipReason = "no package was built (dpkg-deb missing?)";
+            return;
+        }
+        lockFd = open("/run/lock/emberspire-package-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd >= 0) flock(lockFd, LOCK_EX);
+        if (!packageState().empty()) {
+            std::printf("%s was installed before the test: purging it first\n", kPackage);
+            dpkg(std::string("-P ") + kPackage, &status);
+        }
+
+        home = new TempFolder();
+        run("mkdir -p '" + home->path + "/.config/emberspire'");
+        settingsPath = home->path + "/.config/emberspire/settings.ini";
+        settingsText =
+            "[Emberspire]\nNumDragons=2\nWantTrail=1\nTrailLength=120\nBGType=0\nPrimaryOnly=1\n";
+        std::ofstream(settingsPath, std::ios::binary) << settingsText;
+
+        before = machineFiles();
+        installOutput = dpkg(std::string("-i '") + EMBERSPIRE_DEB + "'", &installStatus);
+        packageFiles = lines(run(std::string("dpkg -L ") + kPackage + " 2>/dev/null"));
+    }
+
+    static void TearDownTestSuite() {
+        int status = 0;
+        if (!skipReason.empty()) return;
+        if (!packageState().empty()) dpkg(std::string("-P ") + kPackage, &status);
+        delete home;
+        home = nullptr;
+        if (lockFd >= 0) close(lockFd);
+        lockFd = -1;
+    }
+
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        ASSERT_EQ(installStatus, 0) << installOutput;
+    }
+
+    // A command run as the user would, with a clean environment and their home.
+    static std::string asUser(const std::string& command, int* status) {
+        return run(
+            "env -i PATH=/usr/bin:/bin HOME='" + home->path + "' LANG=C.UTF-8 " + command + " 2>&1",
+            status);
+    }
+};
+
+int Package::lockFd = -1;
+std::string Package::skipReason;
+std::string Package::installOutput;
+int Package::installStatus = -1;
+std::set<std::string> Package::before;
+std::vector<std::string> Package::packageFiles;
+TempFolder* Package::home = nullptr;
+std::string Package::settingsPath;
+std::string Package::settingsText;
+
+TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
+    for (const std::string& path : packageFiles) {
+        if (path != "/." && path != "/usr") {
+            EXPECT_EQ(path.rfind("/usr/", 0), 0u) << path;
+        }
+    }
+    for (const char* path :
+         {"/usr/bin/emberspire", "/usr/bin/emberspire-headless", "/usr/bin/kvrpack",
+          "/usr/libexec/xscreensaver/emberspire", "/usr/libexec/xsecurelock/saver_emberspire",
+          "/usr/share/xscreensaver/config/emberspire.xml",
+          "/usr/share/applications/emberspire.desktop",
+          "/usr/share/applications/screensavers/emberspire.desktop",
+          "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
+          "/usr/share/icons/hicolor/32x32/apps/emberspire.png",
+          "/usr/share/man/man6/emberspire.6.gz", "/usr/share/man/man6/emberspire-headless.6.gz",
+          "/usr/share/man/man1/kvrpack.1.gz", "/usr/share/doc/emberspire/copyright",
+          "/usr/share/doc/emberspire/changelog.gz", "/usr/share/emberspire/c.kvr",
+          "/usr/share/emberspire/b1.kvr", "/usr/share/emberspire/d.kvr",
+          "/usr/share/emberspire/readme.htm"})
+        EXPECT_NE(std::find(packageFiles.begin(), packageFiles.end(), path), packageFiles.end())
+            << path;
+    // XScreenSaver's settings read the description from this folder only, beside its own hacks'.
+    EXPECT_NE(readFile("/usr/share/xscreensaver/config/emberspire.xml")
+                  .find("<screensaver name=\"emberspire\""),
+              std::string::npos);
+
+    // Nothing runs at install or removal that could reach a user's files.
+    const std::vector<std::string> control =
+        lines(run(std::string("dpkg-deb --ctrl-tarfile '") + EMBERSPIRE_DEB + "' | tar -t"));
+    EXPECT_EQ(control, (std::vector<std::string>{"./", "./control", "./md5sums"}));
+    int status = 0;
+    const std::string fields = run(
+        std::string("dpkg-deb -f '") + EMBERSPIRE_DEB + "' Section Recommends Depends", &status);
+    EXPECT_NE(fields.find("Section: x11"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Recommends: xscreensaver | xsecurelock"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("libc6"), std::string::npos) << fields;
+}
+
+TEST_F(Package, LintianReportsNoError) {
+    if (toolPath("lintian").empty()) GTEST_SKIP() << "lintian is not installed";
+    int status = 0;
+    const std::string output = run(std::string("lintian '") + EMBERSPIRE_DEB + "' 2>&1", &status);
+    for (const std::string& line : lines(output)) EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+    EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(Package, HeadlessRunFromPathFindsTheInstalledDataAndDraws) {
+    TempFolder shots;
+    int status = 0;
+    const std::string output = asUser(
+        "emberspire --headless --seed 7 --fixed-dt 0.05 --frames 20 --size 160x120 --shots '" +
+            shots.path + "' --shot-every 20",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::string colours =
+        run("convert '" + shots.path + "/frame-000020.png' -format %k info: 2>&1");
+    EXPECT_GT(std::atoi(colours.c_str()), 200) << colours;
+}
+
+// As XScreenSaver starts a hack: from its folder, the window named in XSCREENSAVER_WINDOW.
+TEST_F(Package, HackFromXScreenSaversFolderDrawsIntoAWindow) {
+    std::string missing;
+    if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start(640, 480));
+    const Window window = XCreateSimpleWindow(
+        server.connection, DefaultRootWindow(server.connection), 0, 0, 320, 240, 0, 0, 0);
+    XMapWindow(server.connection, window);
+    XSync(server.connection, False);
+
+    Child hack;
+    ASSERT_TRUE(hack.start({"/usr/libexec/xscreensaver/emberspire", "-root"}, server.display,
+                           {"XSCREENSAVER_WINDOW=" + hex(window), "HOME=" + home->path,
+                            "XDG_CONFIG_HOME=" + home->path + "/.config"}));
+    Image shown;
+    bool drawn = false;
+    for (int attempt = 0; attempt < 60 && !drawn; ++attempt) {
+        sleepSeconds(0.25);
+        drawn = screenshot(server, window, "package-hack", shown) && shown.distinctColours() > 200;
+    }
+    EXPECT_TRUE(drawn) << hack.errors();
+    hack.signal(SIGTERM);
+    EXPECT_EQ(hack.wait(10.0), 0) << hack.errors();
+}
+
+// Installed below /usr, xsecurelock finds the saver by its bare name in its own helper folder.
+TEST_F(Package, XsecurelockFindsTheSaverByName) {
+    std::string missing;
+    if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+    if (toolPath("xsecurelock").empty()) GTEST_SKIP() << "xsecurelock is not installed";
+    Xvfb server;
+    ASSERT_TRUE(server.start(640, 480));
+    const LockScreenRun lock =
+        runLockScreen(server, "saver_emberspire", home->path + "/.config", "package-lock");
+    EXPECT_TRUE(lock.drawn) << lock.errors;
+    EXPECT_TRUE(lock.prompted) << lock.errors;
+    EXPECT_TRUE(lock.ended && lock.saverGone) << lock.errors;
+}
+
+TEST_F(Package, ManualPagesRender) {
+    for (const char* page : {"emberspire", "emberspire-headless", "kvrpack"}) {
+        int status = 0;
+        const std::string output = asUser(std::string("MANWIDTH=80 man -P cat ") + page, &status);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find(std::string(page) + " - "), std::string::npos) << output;
+    }
+}
+
+// Runs last: removal takes back every file the package brought and nothing else, purging leaves
+// no configuration, and the user's settings are as they were. Other installs may run on the
+// machine meanwhile, so only the package's own paths (and any named after it) are compared.
+TEST_F(Package, RemoveAndPurgeLeaveTheMachineAsBefore) {
+    int status = 0;
+    const std::string removeOutput = dpkg(std::string("-r ") + kPackage, &status);
+    ASSERT_EQ(status, 0) << removeOutput;
+    const std::set<std::string> after = machineFiles();
+    const std::set<std::string> owned(packageFiles.begin(), packageFiles.end());
+    for (const std::string& path : after)
+        if (!before.count(path) &&
+            (owned.count(path) || path.find("emberspire") != std::string::npos))
+            ADD_FAILURE() << "left behind: " << path;
+    for (const std::string& path : before)
+        if (!after.count(path) && owned.count(path))
+            ADD_FAILURE() << "removed what was there before: " << path;
+
+    const std::string purgeOutput = dpkg(std::string("-P ") + kPackage, &status);
+    ASSERT_EQ(status, 0) << purgeOutput;
+    EXPECT_EQ(packageState(), "");
+    EXPECT_EQ(run("ls /var/lib/dpkg/info/ | grep '^emberspire[.:]'"), "");
+    EXPECT_EQ(readFile(settingsPath), settingsText);
+}
+
+// The shipped programs hold neither the source folder's nor the build folder's path, so that
+// builds in other folders give the same bytes.
+TEST(ShippedPrograms, HoldNoSourceOrBuildFolderPath) {
+    for (const char* program : {EMBERSPIRE_PROGRAM, EMBERSPIRE_HEADLESS, EMBERSPIRE_KVRPACK}) {
+        for (const char* folder : {EMBERSPIRE_SOURCE_DIR, EMBERSPIRE_BUILD}) {
+            int status = 0;
+            run(std::string("grep -q -F '") + folder + "' '" + program + "'", &status);
+            EXPECT_EQ(status, 1) << program << " holds " << folder;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace desktop
+}  // namespace es
