@@ -91,7 +91,7 @@ TEST_F(PackFileTest, RefusesBadHeaders) {
         es::PackFile p;
         EXPECT_FALSE(p.open(writeFixture(folder, "bad.kvr", bytes).c_str())) << c.name;
         EXPECT_EQ(p.directory, nullptr) << c.name;
-        EXPECT_FALSE(p.stream.is_open()) << c.name;
+        EXPECT_FALSE(p.isOpen()) << c.name;
     }
 
     // A truncated or extended file no longer matches its size check.

@@ -222,7 +222,7 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         {"TGA with an image ID", [&](auto& p) { p[tga] = 4; }, "TGA file be type 2 or type 10 \n"},
         {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; }, "Invalid texture information\n"},
         {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; }, "Invalid texture information\n"},
-        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; },
+        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x0F; },
          "Could not read image data\n"},
         {"TGA cut short", [&](auto& p) { resize(p, tga + 12); }, "Could not read info header\n"},
         {"JPEG that does not decode", [&](auto& p) { p[readU32(p.data() + jpgEntry + 4)] = 0; },
