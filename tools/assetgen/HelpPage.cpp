@@ -1,5 +1,7 @@
 #include "assetgen/HelpPage.h"
 
+#include "base/TextureLimits.h"
+
 namespace es {
 
 std::string helpPage() {
@@ -100,8 +102,9 @@ entry that the package installs for <code>xscreensaver-settings</code>), then ch
 <h2>Making your own packs</h2>
 <p>A pack (<code>.kvr</code>) holds one MilkShape 3D model (MS3D, version 3 or 4) and one texture
 per material of the model, in material order: 24- or 32-bit TGA images (uncompressed or
-run-length encoded) and JPEG or PNG pictures. Textures must be powers of two on each side. The
-tool <code>kvrpack</code> builds and checks them:</p>
+run-length encoded) and JPEG or PNG pictures. Textures must be powers of two on each side, and
+at most )" + std::to_string(kMaxTextureSide) + R"( pixels wide and high: the saver refuses a larger
+image. The tool <code>kvrpack</code> builds and checks them:</p>
 <table>
 <tr><th>Command</th><th>What it does</th></tr>
 <tr><td><code>kvrpack create OUT.kvr MODEL.ms3d IMAGE[:alpha=N] ...</code></td><td>builds a pack; image i is the texture of material i; <code>alpha=1</code> makes the colour of the image's first pixel transparent, <code>alpha=2</code> takes transparency from brightness, 0 (the default) is opaque</td></tr>
