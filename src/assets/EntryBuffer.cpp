@@ -11,8 +11,7 @@ bool EntryBuffer::window(uint64_t begin, uint64_t end) {
     next = begin;
     limit = std::max(begin, end);
     const auto offset = static_cast<std::streamoff>(begin);
-    return static_cast<uint64_t>(offset) == begin &&
-           file.pubseekpos(offset, std::ios::in) == std::streampos(offset);
+    return file.pubseekpos(offset, std::ios::in) == std::streampos(offset);
 }
 
 std::streamsize EntryBuffer::left() const {
