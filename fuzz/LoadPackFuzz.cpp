@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static es::OffscreenContext context;
     static bool ready = context.create(4, 4);
     static es::fuzz::MemoryFile file;
-    if (!ready || es::fuzz::packHasLargeTga(data, size) || !file.hold(data, size)) return 0;
+    if (!ready || !file.hold(data, size)) return 0;
     es::Ms3dModel model;
     es::TextureEntry* textures = nullptr;
     int32_t count = 0;

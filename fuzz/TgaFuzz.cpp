@@ -8,7 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     es::fuzz::quietPlatform();
-    if (es::fuzz::tgaTooLarge(data, size)) return 0;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     es::TextureEntry texture;
     if (es::readTga(texture, &stream) && !texture.pixels) __builtin_trap();

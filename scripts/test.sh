@@ -36,7 +36,8 @@ if [ -d build-fuzz/bin ]; then
     log="build-fuzz/fuzz-logs/$name.log"
     mkdir -p build-fuzz/fuzz-logs
     echo "-- $name (log: $log)"
-    if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+    if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -rss_limit_mb=1024 \
+        -malloc_limit_mb=1024 \
         "$corpus" "${seeds[@]}" >"$log" 2>&1; then
       tail -n 60 "$log"
       echo "$name found a fault; the input is named in $log"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "assets/AlphaMode.h"
-#include "base/gl.h"
+#include "assets/TextureUpload.h"
 #include "base/platform.h"
 
 namespace es {
@@ -41,15 +41,9 @@ bool decodeCompressedImage(TextureEntry& texture, const unsigned char* bytes, ui
         p[3] = alphaFor(alphaMode, p[0], p[1], p[2], key, kCompressedBrightnessGain);
     }
 
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, bits);
+    // No wrap parameters, no mipmaps.
+    texture.textureId = TextureUpload{}.upload(bits, texture.width, texture.height);
     platform().releasePicture(picture);
-    texture.textureId = name;
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Little-endian field decoding for the readers of file bytes, independent of the host's order.
+// Little-endian fields of file bytes, read and written independently of the host's byte order.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,16 @@ inline float readF32(const unsigned char* p) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+inline void writeU16(unsigned char* p, uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+inline void writeU32(unsigned char* p, uint32_t v) {
+    writeU16(p, static_cast<uint16_t>(v));
+    writeU16(p + 2, static_cast<uint16_t>(v >> 16));
 }
 
 }  // namespace es

@@ -17,16 +17,14 @@ constexpr uint32_t kEntrySize = 28;
 bool PackFile::open(const char* path) {
     close();
     stream.clear();
-    stream.open(path, std::ios::binary);
-    if (!stream.is_open()) {
+    if (!source.file.open(path, std::ios::in | std::ios::binary)) {
         return false;
     }
-    stream.seekg(0, std::ios::end);
-    fileSize = static_cast<uint32_t>(static_cast<std::streamoff>(stream.tellg()));
-    stream.seekg(0, std::ios::beg);
+    const std::streamoff end = source.file.pubseekoff(0, std::ios::end, std::ios::in);
+    fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
 
     unsigned char bytes[kHeaderSize];
-    if (!stream.read(reinterpret_cast<char*>(bytes), kHeaderSize)) {
+    if (!source.window(0, fileSize) || !stream.read(reinterpret_cast<char*>(bytes), kHeaderSize)) {
         close();
         return false;
     }
@@ -36,7 +34,10 @@ bool PackFile::open(const char* path) {
     header.entryCount = readU32(bytes + 12);
     header.sizeCheck = readU32(bytes + 16);
     header.directoryOffset = readU32(bytes + 20);
-    if (std::memcmp(header.magic, "KVRF", 4) != 0 || header.sizeCheck != ~fileSize) {
+    // The size check holds 32 bits: a file of 4 GiB or more can never be a pack, whatever its
+    // length is modulo 2^32.
+    if (std::memcmp(header.magic, "KVRF", 4) != 0 || fileSize > UINT32_MAX ||
+        header.sizeCheck != ~static_cast<uint32_t>(fileSize)) {
         close();
         return false;
     }
@@ -56,7 +57,9 @@ bool PackFile::open(const char* path) {
         close();
         return false;
     }
-    stream.seekg(header.directoryOffset, std::ios::beg);
+    if (!source.window(header.directoryOffset, fileSize)) {
+        stream.setstate(std::ios::failbit);
+    }
     for (uint32_t i = 0; i < header.entryCount; ++i) {
         unsigned char record[kEntrySize] = {};
         stream.read(reinterpret_cast<char*>(record), kEntrySize);
@@ -71,16 +74,30 @@ bool PackFile::open(const char* path) {
 }
 
 bool PackFile::validIndex(int32_t index) const {
-    return stream.is_open() && directory && index >= 0 &&
+    return isOpen() && directory && index >= 0 &&
            static_cast<uint32_t>(index) < header.entryCount;
+}
+
+bool PackFile::insideFile(const PackEntry& entry) const {
+    return uint64_t{entry.offset} + entry.size <= fileSize;
 }
 
 bool PackFile::seekEntry(int32_t index) {
     if (!validIndex(index)) {
         return false;
     }
-    stream.seekg(directory[index].offset, std::ios::beg);
-    return !stream.fail();
+    // A failure left by the directory or an earlier reader stays, as a failed seek would keep it.
+    if (stream.fail()) {
+        return false;
+    }
+    stream.clear();
+    // An entry that runs past the end of the file (a file cut short) reads up to that end.
+    const PackEntry& entry = directory[index];
+    if (!source.window(entry.offset, uint64_t{entry.offset} + entry.size)) {
+        stream.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
 }
 
 bool PackFile::readEntry(int32_t index, unsigned char*& buffer) {
@@ -90,7 +107,7 @@ bool PackFile::readEntry(int32_t index, unsigned char*& buffer) {
     }
     const PackEntry& entry = directory[index];
     // An entry can never hold more than the file does: refuse before allocating its size.
-    if (entry.offset > fileSize || entry.size > fileSize - entry.offset) {
+    if (!insideFile(entry)) {
         return false;
     }
     unsigned char* bytes = new (std::nothrow) unsigned char[entry.size];
@@ -108,8 +125,8 @@ bool PackFile::readEntry(int32_t index, unsigned char*& buffer) {
 void PackFile::close() {
     delete[] directory;
     directory = nullptr;
-    if (stream.is_open()) {
-        stream.close();
+    if (isOpen()) {
+        source.file.close();
     }
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <istream>
+
+#include "assets/EntryBuffer.h"
 
 namespace es {
 
@@ -28,8 +30,11 @@ struct PackEntry {
 };
 
 struct PackFile {
-    std::ifstream stream;  // binary; its failure state is sticky until close
-    uint32_t fileSize = 0;
+    EntryBuffer source;
+    // Reads the header and directory after open, one entry after a seek (never past its end); its
+    // failure state is sticky until close.
+    std::istream stream{&source};
+    uint64_t fileSize = 0;
     PackHeader header{};
     PackEntry* directory = nullptr;  // header.entryCount records
 
@@ -41,13 +46,16 @@ struct PackFile {
     // Opens the pack, checks its magic and length and loads the directory. A directory that runs
     // past the end of the file still opens, and every entry access then fails.
     bool open(const char* path);
-    // Positions `stream` at the entry's first byte for a reader that takes it from there.
+    // Positions `stream` at the entry's first byte for a reader that takes it from there; reading
+    // past the entry's last byte fails as reading past the end of the file does.
     bool seekEntry(int32_t index);
     // Reads the entry whole into a new[]-allocated buffer that the caller then owns (delete[]).
     bool readEntry(int32_t index, unsigned char*& buffer);
     void close();
 
+    bool isOpen() const { return source.file.is_open(); }
     bool validIndex(int32_t index) const;
+    bool insideFile(const PackEntry& entry) const;
 };
 
 }  // namespace es

@@ -6,6 +6,7 @@
 #include "assets/AlphaMode.h"
 #include "assets/CompressedImage.h"
 #include "assets/PackFile.h"
+#include "assets/TextureUpload.h"
 #include "assets/TgaReader.h"
 #include "base/gl.h"
 #include "base/platform.h"
@@ -13,6 +14,10 @@
 namespace es {
 
 namespace {
+
+// Pack textures repeat (internal format 4, four components); bitmaps are clamped and mipmapped.
+constexpr TextureUpload kPackTexture{4, GL_REPEAT, false};
+constexpr TextureUpload kBitmapTexture{GL_RGBA, GL_CLAMP, true};
 
 unsigned char* allocateRgba(uint32_t width, uint32_t height) {
     uint64_t size = uint64_t{width} * height * 4;
@@ -75,19 +80,14 @@ bool uploadTexture(TextureEntry& texture, int32_t alphaMode) {
     if (!texture.pixels) {
         return false;
     }
+    unsigned char* rgba = allocateRgba(texture.width, texture.height);
+    if (!rgba) {
+        platform().messageBox("Could not allocate memory for image", "ERROR", MessageOwner::None);
+        return false;
+    }
     const bool ownAlpha = texture.format == GL_RGBA;
     const size_t bytesPerPixel = ownAlpha ? 4 : 3;
     const unsigned char* key = texture.pixels;
-
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    texture.textureId = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-
-    unsigned char* rgba = allocateRgba(texture.width, texture.height);
-    if (!rgba) {
-        return false;
-    }
     const size_t pixelCount = size_t{texture.width} * texture.height;
     for (size_t i = 0; i < pixelCount; ++i) {
         const unsigned char* in = texture.pixels + i * bytesPerPixel;
@@ -97,12 +97,7 @@ bool uploadTexture(TextureEntry& texture, int32_t alphaMode) {
         out[2] = in[2];
         out[3] = ownAlpha ? in[3] : alphaFor(alphaMode, in[0], in[1], in[2], key, 1);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, static_cast<GLsizei>(texture.width),
-                 static_cast<GLsizei>(texture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    texture.textureId = kPackTexture.upload(rgba, texture.width, texture.height);
 
     delete[] texture.pixels;
     texture.pixels = nullptr;
@@ -136,21 +131,7 @@ uint32_t textureFromBitmap(int id, int32_t alphaMode) {
         }
     }
     platform().releaseBitmap(bitmap);
-
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    const GLsizei w = static_cast<GLsizei>(width);
-    const GLsizei h = static_cast<GLsizei>(height);
-    if (gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba) != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    }
+    const uint32_t name = kBitmapTexture.upload(rgba, width, height);
     delete[] rgba;
     return name;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <new>
 
+#include "assets/EntryBuffer.h"
+#include "base/TextureLimits.h"
 #include "base/gl.h"
 #include "base/platform.h"
 
@@ -48,20 +50,17 @@ bool readHeaderTail(TextureEntry& texture, std::istream& stream, uint32_t& bytes
     texture.width = info[0] + 256u * info[1];
     texture.height = info[2] + 256u * info[3];
     texture.bitsPerPixel = info[4];
-    if (texture.width == 0 || texture.height == 0 ||
+    // A side beyond the largest texture the show makes is refused before allocating its pixels.
+    if (texture.width == 0 || texture.height == 0 || texture.width > kMaxTextureSide ||
+        texture.height > kMaxTextureSide ||
         (texture.bitsPerPixel != 24 && texture.bitsPerPixel != 32)) {
         report("Invalid texture information");
         return false;
     }
     texture.format = texture.bitsPerPixel == 24 ? GL_RGB : GL_RGBA;
     bytesPerPixel = texture.bitsPerPixel / 8;
-    // Up to 65535 x 65535 x 4 bytes: counted in 64 bits, so a size that does not fit the address
-    // space fails as an allocation instead of wrapping round to a buffer too small for the pixels.
-    uint64_t size = uint64_t{bytesPerPixel} * texture.width * texture.height;
-    if (static_cast<size_t>(size) == size) {
-        imageSize = static_cast<size_t>(size);
-        texture.pixels = new (std::nothrow) unsigned char[imageSize];
-    }
+    imageSize = size_t{bytesPerPixel} * texture.width * texture.height;
+    texture.pixels = new (std::nothrow) unsigned char[imageSize];
     if (!texture.pixels) {
         report("Could not allocate memory for image");
         return false;
@@ -74,7 +73,8 @@ bool readHeaderTail(TextureEntry& texture, std::istream& stream, uint32_t& bytes
 bool readTga(TextureEntry& texture, std::istream* stream) {
     dropPixels(texture);
     auto* file = stream ? dynamic_cast<std::filebuf*>(stream->rdbuf()) : nullptr;
-    if (!stream || (file && !file->is_open())) {
+    auto* entry = stream ? dynamic_cast<EntryBuffer*>(stream->rdbuf()) : nullptr;
+    if (!stream || (file && !file->is_open()) || (entry && !entry->file.is_open())) {
         report("Could not open texture file");
         return false;
     }

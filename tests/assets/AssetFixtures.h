@@ -6,20 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "assets/LittleEndian.h"
 #include "packwriter/FileBytes.h"
 #include "tools/TempFolder.h"
 
 namespace es::test {
 
 inline void putU32(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-    }
+    writeU32(bytes.data() + at, value);
 }
 
 inline void putU16(std::vector<unsigned char>& bytes, size_t at, uint16_t value) {
-    bytes[at] = static_cast<unsigned char>(value);
-    bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+    writeU16(bytes.data() + at, value);
 }
 
 // Writes `bytes` as `name` in `folder` and gives its path.

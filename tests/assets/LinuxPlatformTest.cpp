@@ -110,8 +110,11 @@ TEST(LinuxPlatformPictures, RefusesWhatItCannotDecode) {
     platform.maxPictureSide = 8;
     for (const Case& c : cases) {
         es::DecodedPicture picture;
+        // libpng and libjpeg print nothing of their own.
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
             << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
         EXPECT_EQ(picture.bits, nullptr) << c.name;
     }
 }

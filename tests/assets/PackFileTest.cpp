@@ -1,6 +1,7 @@
 #include "assets/PackFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ TEST_F(PackFileTest, RefusesBadHeaders) {
         es::PackFile p;
         EXPECT_FALSE(p.open(writeFixture(folder, "bad.kvr", bytes).c_str())) << c.name;
         EXPECT_EQ(p.directory, nullptr) << c.name;
-        EXPECT_FALSE(p.stream.is_open()) << c.name;
+        EXPECT_FALSE(p.isOpen()) << c.name;
     }
 
     // A truncated or extended file no longer matches its size check.
@@ -178,6 +179,55 @@ TEST_F(PackFileTest, EntryReachingPastTheEndFailsBeforeAllocating) {
     unsigned char* buffer = nullptr;
     EXPECT_TRUE(pack.readEntry(1, buffer));
     delete[] buffer;
+}
+
+// The stream a reader gets holds the entry's bytes and no more, by small reads and by large ones
+// (which bypass the stream's buffer).
+TEST_F(PackFileTest, StreamEndsAtTheEntrysEnd) {
+    std::vector<unsigned char> big(10000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i * 7);
+    es::PackWriter writer;
+    writer.add(0, 0, big);
+    writer.add(es::kEntryTga, 0, std::vector<unsigned char>(5000, 0xAB));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(writer.write(bytes));
+    const std::string path = writeFixture(folder, "s.kvr", bytes);
+    struct Case {
+        const char* name;
+        std::vector<std::streamsize> reads;
+    };
+    const Case cases[] = {
+        {"one large read", {20000}},
+        {"byte by byte", std::vector<std::streamsize>(10001, 1)},
+        {"small then large", {3, 4096, 9000}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pack.open(path.c_str())) << c.name;
+        ASSERT_TRUE(pack.seekEntry(0)) << c.name;
+        std::vector<char> got;
+        for (std::streamsize n : c.reads) {
+            std::vector<char> chunk(static_cast<size_t>(n));
+            pack.stream.read(chunk.data(), n);
+            got.insert(got.end(), chunk.begin(), chunk.begin() + pack.stream.gcount());
+        }
+        EXPECT_TRUE(pack.stream.fail()) << c.name;
+        EXPECT_EQ(std::vector<char>(big.begin(), big.end()), got) << c.name;
+        // As after a read past the end of the file, the failure stays until the pack is closed.
+        EXPECT_FALSE(pack.seekEntry(1)) << c.name;
+        pack.close();
+    }
+}
+
+// The size check holds 32 bits; a file of 4 GiB or more matching it modulo 2^32 is no pack.
+TEST_F(PackFileTest, RefusesAFileOf4GiBOrMore) {
+    const std::vector<unsigned char> bytes = samplePack();
+    const std::string path = writeFixture(folder, "huge.kvr", bytes);
+    // Sparse: the zeros past the pack's own bytes take no room on disk.
+    ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 32) + static_cast<off_t>(bytes.size())), 0);
+    EXPECT_FALSE(pack.open(path.c_str()));
+    EXPECT_FALSE(pack.isOpen());
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(bytes.size())), 0);
+    EXPECT_TRUE(pack.open(path.c_str()));
 }
 
 }  // namespace

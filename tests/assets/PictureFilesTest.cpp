@@ -103,5 +103,16 @@ TEST(PictureFiles, PngFileIsMarkedSrgbAndHoldsThePixels) {
     EXPECT_FALSE(writePngFile(::testing::TempDir() + "no such folder/x.png", rgb.data(), 2, 2, 3));
 }
 
+// Wider than libpng writes: its refusal comes back as false, and libpng prints nothing of its own.
+TEST(PictureFiles, LibpngRefusalIsQuiet) {
+    const int32_t width = 1000001;
+    const Bytes row(static_cast<size_t>(width), 7);
+    Bytes out;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(encodePng(row.data(), width, 1, 1, false, out));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(out.empty());
+}
+
 }  // namespace
 }  // namespace es

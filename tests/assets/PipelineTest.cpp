@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -199,6 +200,67 @@ TEST_F(PipelineTest, AnyFailureFailsTheWholeLoad) {
     EXPECT_FALSE(es::loadPack(folder.file("missing.kvr").c_str(), &model, textures, count));
     EXPECT_FALSE(es::loadPack(folder.file("missing.kvr").c_str(), nullptr, textures, count));
     EXPECT_TRUE(platform.messages.empty());
+}
+
+// A reader handed an entry stops at the entry's end, whatever follows it in the file, with the
+// message it shows at the end of the file.
+TEST_F(PipelineTest, EveryReaderStopsAtItsEntrysEnd) {
+    const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Bytes plain = tgaBytes(pixels, 2, 2, 24, es::TgaEncoding::Uncompressed);
+    const Bytes runs = tgaBytes(pixels, 2, 2, 24);  // one raw packet of four pixels
+    const Bytes cutPlain(plain.begin(), plain.end() - 5);
+    const Bytes cutRuns(runs.begin(), runs.begin() + 20);
+    const Bytes model = modelBytes();
+    const Bytes cutModel(model.begin(), model.begin() + model.size() / 2);
+    const size_t directory = 24;
+    auto setSize = [&](size_t entry, uint32_t size) {
+        return [=](Bytes& p) { es::test::putU32(p, directory + 28 * entry, size); };
+    };
+    struct Case {
+        const char* name;
+        std::vector<es::PackWriterEntry> entries;
+        std::function<void(Bytes&)> damage;
+        std::vector<std::string> messages;  // none: the pack loads
+    };
+    const Case cases[] = {
+        {"cut TGA before another entry", {{0, 0, model}, {1, 0, cutPlain}, {1, 0, plain}}, nullptr,
+         {"ERROR|Could not read image data"}},
+        {"the same cut TGA as the last entry", {{0, 0, model}, {1, 0, plain}, {1, 0, cutPlain}},
+         nullptr, {"ERROR|Could not read image data"}},
+        {"cut run-length TGA before another entry", {{0, 0, model}, {1, 0, cutRuns}, {1, 0, runs}},
+         nullptr, {"ERROR|Could not read image data"}},
+        {"TGA entry of size 0", {{0, 0, model}, {1, 0, plain}, {1, 0, plain}}, setSize(1, 0),
+         {"ERROR|Could not read file header"}},
+        {"TGA entry one byte short", {{0, 0, model}, {1, 0, plain}, {1, 0, plain}},
+         setSize(1, static_cast<uint32_t>(plain.size() - 1)), {"ERROR|Could not read image data"}},
+        {"cut model before a texture", {{0, 0, cutModel}, {1, 0, plain}}, nullptr,
+         {"Error!|Not a valid MS3D file!"}},
+        {"model entry of size 0", {{0, 0, model}, {1, 0, plain}}, setSize(0, 0),
+         {"Error!|Not a valid MS3D file!"}},
+        {"TGA entry past the end of the file", {{0, 0, model}, {1, 0, plain}},
+         [&](Bytes& p) { es::test::putU32(p, directory + 28 + 4, static_cast<uint32_t>(p.size())); },
+         {"ERROR|Could not read file header"}},
+        // A size past the end of the file reads up to that end, as a file cut short does.
+        {"last TGA whose size runs past the end of the file", {{0, 0, model}, {1, 0, plain}},
+         setSize(1, 0xFFFFFFFFu), {}},
+        {"whole entries", {{0, 0, model}, {1, 0, plain}, {1, 0, runs}}, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        es::PackWriter writer;
+        writer.entries = c.entries;
+        Bytes bytes;
+        ASSERT_TRUE(writer.write(bytes)) << c.name;
+        if (c.damage) c.damage(bytes);
+        platform.clear();
+        es::Ms3dModel model;
+        es::TextureEntry* textures = nullptr;
+        int32_t count = 0;
+        const bool loaded = es::loadPack(es::test::writeFixture(folder, "b.kvr", bytes).c_str(),
+                                         &model, textures, count);
+        EXPECT_EQ(loaded, c.messages.empty()) << c.name;
+        EXPECT_EQ(platform.messageLines(), c.messages) << c.name;
+        delete[] textures;
+    }
 }
 
 // Pictures arrive blue, green, red, unused with the bottom row first.

@@ -248,8 +248,8 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
          "Invalid texture information\n" + tgaDetail("image type 2, 16 x 16 pixels at 16 bits")},
         {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; },
          "Invalid texture information\n" + tgaDetail("image type 2, 0 x 16 pixels")},
-        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; },
-         "Could not read image data\n" + tgaDetail("image type 2, 16 x 32528 pixels")},
+        {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x0F; },
+         "Could not read image data\n" + tgaDetail("image type 2, 16 x 3856 pixels")},
         {"TGA cut short", [&](auto& p) { resize(p, tga + 12); },
          "Could not read info header\nentry 1 (the texture of material 0): a TGA header is 18 "
          "bytes, the entry holds 12 bytes"},

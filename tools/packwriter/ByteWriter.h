@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/LittleEndian.h"
+
 namespace es {
 
 struct ByteWriter {
@@ -14,12 +16,14 @@ struct ByteWriter {
 
     void u8(uint8_t v) { out.push_back(v); }
     void u16(uint16_t v) {
-        out.push_back(static_cast<unsigned char>(v & 0xFF));
-        out.push_back(static_cast<unsigned char>(v >> 8));
+        unsigned char field[2];
+        writeU16(field, v);
+        bytes(field, sizeof field);
     }
     void u32(uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8)
-            out.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
+        unsigned char field[4];
+        writeU32(field, v);
+        bytes(field, sizeof field);
     }
     void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }

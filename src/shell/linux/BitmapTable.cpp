@@ -3,16 +3,11 @@
 #include <map>
 #include <utility>
 
+#include "assets/LittleEndian.h"
+
 namespace es {
 
 namespace {
-
-uint32_t u32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t u16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Built on first use, so bitmaps registered by static initialisers of other files find it.
 std::map<int, DecodedBitmap>& table() {
@@ -28,12 +23,12 @@ bool decodeBmp(const unsigned char* bytes, size_t count, DecodedBitmap& out) {
     if (!bytes || count < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M') {
         return false;
     }
-    const uint32_t pixelOffset = u32(bytes + 10);
+    const uint32_t pixelOffset = readU32(bytes + 10);
     const unsigned char* info = bytes + kFileHeader;
-    const int32_t width = static_cast<int32_t>(u32(info + 4));
-    const int32_t rawHeight = static_cast<int32_t>(u32(info + 8));
-    if (u32(info) < kInfoHeader || u16(info + 12) != 1 || u16(info + 14) != 24 ||
-        u32(info + 16) != 0 || width <= 0 || width > 65535 || rawHeight == 0 ||
+    const int32_t width = static_cast<int32_t>(readU32(info + 4));
+    const int32_t rawHeight = static_cast<int32_t>(readU32(info + 8));
+    if (readU32(info) < kInfoHeader || readU16(info + 12) != 1 || readU16(info + 14) != 24 ||
+        readU32(info + 16) != 0 || width <= 0 || width > 65535 || rawHeight == 0 ||
         rawHeight < -65535 || rawHeight > 65535) {
         return false;
     }

@@ -1,17 +1,14 @@
 #include "shell/linux/LinuxPlatform.h"
 
-#include <png.h>
 #include <time.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
-#include <jpeglib.h>
 #include <jerror.h>
 
 #include "shell/linux/BitmapTable.h"
+#include "shell/linux/CodecErrors.h"
 
 namespace es {
 
@@ -22,23 +19,32 @@ bool acceptedSize(uint32_t width, uint32_t height, uint32_t maxSide) {
     return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
 }
 
+// A valid picture that does not fit in memory says so, as the TGA reader does.
+void reportNoMemory() {
+    platform().messageBox("Could not allocate memory for image", "ERROR", MessageOwner::None);
+}
+
 unsigned char* allocatePicture(uint32_t width, uint32_t height) {
-    return new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
+    unsigned char* bits = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
+    if (!bits) {
+        reportNoMemory();
+    }
+    return bits;
 }
 
-// libjpeg reports errors through longjmp; only plain data lives across the jump.
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegFail(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+// libjpeg's own memory running out is reported like the picture buffer's.
+[[noreturn]] void jpegError(j_common_ptr cinfo) {
+    if (cinfo->err->msg_code == JERR_OUT_OF_MEMORY) {
+        reportNoMemory();
+    }
+    jpegFail(cinfo);
 }
 
-// Silent, except that data ending early fails the picture at once instead of decoding grey rows.
+// Silent, except that scan data ending before the last row (the file's end, or a marker where
+// data should be) fails the picture instead of decoding grey rows.
 void jpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
         jpegFail(cinfo);
     }
 }
@@ -46,8 +52,8 @@ void jpegMessage(j_common_ptr cinfo, int level) {
 bool decodeJpeg(const unsigned char* bytes, uint32_t count, uint32_t maxSide, DecodedPicture& out) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegFail;
+    cinfo.err = errors.quiet();
+    errors.manager.error_exit = jpegError;
     errors.manager.emit_message = jpegMessage;
     unsigned char* volatile bits = nullptr;
     if (setjmp(errors.jump)) {
@@ -101,10 +107,8 @@ void pngRead(png_structp png, png_bytep data, png_size_t length) {
     source->position += length;
 }
 
-void pngWarning(png_structp, png_const_charp) {}
-
 bool decodePng(const unsigned char* bytes, uint32_t count, uint32_t maxSide, DecodedPicture& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngDrop);
     if (!png) {
         return false;
     }
@@ -138,8 +142,12 @@ bool decodePng(const unsigned char* bytes, uint32_t count, uint32_t maxSide, Dec
         png_error(png, "unexpected row layout");
     }
     bits = allocatePicture(width, height);
+    if (!bits) {
+        png_error(png, "no memory");
+    }
     rows = new (std::nothrow) png_bytep[height];
-    if (!bits || !rows) {
+    if (!rows) {
+        reportNoMemory();
         png_error(png, "no memory");
     }
     for (uint32_t y = 0; y < height; ++y) {

@@ -3,6 +3,7 @@
 // the process's table of embedded bitmaps (shell/linux/BitmapTable.h).
 #pragma once
 
+#include "base/TextureLimits.h"
 #include "base/platform.h"
 
 namespace es {
@@ -17,15 +18,16 @@ struct LinuxPlatform : Platform {
     void releaseBitmap(BitmapImage& image) override;
     // JPEG or PNG by their signatures, delivered upright as blue, green, red, unused with the
     // bottom row first. Pictures wider or taller than maxPictureSide are refused before anything
-    // of their size is allocated.
+    // of their size is allocated; a JPEG whose scan data ends before its last row is refused. The
+    // libraries print nothing; a picture that does not fit in memory is reported to the installed
+    // platform's messageBox.
     bool decodePicture(const unsigned char* bytes, uint32_t count, DecodedPicture& out) override;
     void releasePicture(DecodedPicture& picture) override;
     // Nanoseconds of CLOCK_MONOTONIC.
     bool queryCounter(int64_t& count, int64_t& frequency) override;
     uint32_t milliseconds() override;
 
-    // The largest texture side Mesa accepts; far beyond any texture a pack needs.
-    uint32_t maxPictureSide = 16384;
+    uint32_t maxPictureSide = kMaxTextureSide;
 };
 
 }  // namespace es

@@ -1,12 +1,9 @@
 #include "shell/linux/PictureFiles.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include "shell/linux/CodecErrors.h"
 
 namespace es {
 
@@ -41,7 +38,7 @@ bool writePng(void* sink, png_rw_ptr write, png_flush_ptr flush, const unsigned 
     for (int32_t y = 0; y < height; ++y) {
         rows.push_back(const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width * channels));
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngDrop);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -67,11 +64,17 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
     out.clear();
     if (!validPicture(width, height) || (channels != 1 && channels != 3)) return false;
     jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
+    JpegErrors errors;
+    cinfo.err = errors.quiet();
+    // libjpeg keeps this pointing at its current output buffer, which is ours to free.
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/LittleEndian.h"
 #include "base/OptionParser.h"
 #include "base/gl.h"
 #include "shell/win32/TestSwitch.h"
@@ -14,16 +15,6 @@ namespace es {
 
 namespace {
 
-void put16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void put32(unsigned char* p, uint32_t v) {
-    put16(p, v & 0xFFFFu);
-    put16(p + 2, v >> 16);
-}
-
 // A 24-bit bottom-up BMP; OpenGL's rows already come bottom row first.
 bool writeBmp(const char* path, const unsigned char* rgba, int32_t width, int32_t height) {
     const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
@@ -31,14 +22,14 @@ bool writeBmp(const char* path, const unsigned char* rgba, int32_t width, int32_
     unsigned char header[54] = {};
     header[0] = 'B';
     header[1] = 'M';
-    put32(header + 2, 54 + imageBytes);
-    put32(header + 10, 54);
-    put32(header + 14, 40);
-    put32(header + 18, static_cast<uint32_t>(width));
-    put32(header + 22, static_cast<uint32_t>(height));
-    put16(header + 26, 1);
-    put16(header + 28, 24);
-    put32(header + 34, imageBytes);
+    writeU32(header + 2, 54 + imageBytes);
+    writeU32(header + 10, 54);
+    writeU32(header + 14, 40);
+    writeU32(header + 18, static_cast<uint32_t>(width));
+    writeU32(header + 22, static_cast<uint32_t>(height));
+    writeU16(header + 26, 1);
+    writeU16(header + 28, 24);
+    writeU32(header + 34, imageBytes);
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/TextureLimits.h"
+
 namespace es {
 
 namespace {
@@ -138,7 +140,10 @@ bool Win32Platform::decodePicture(const unsigned char* bytes, uint32_t count, De
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    if (render->memoryDc && pixelWidth > 0 && pixelHeight > 0) {
+    // No larger target than the show's largest texture is made.
+    if (render->memoryDc && pixelWidth > 0 && pixelHeight > 0 &&
+        static_cast<uint32_t>(pixelWidth) <= kMaxTextureSide &&
+        static_cast<uint32_t>(pixelHeight) <= kMaxTextureSide) {
         render->dib = CreateDIBSection(render->memoryDc, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
     if (!render->dib || !bits) {
