@@ -1,5 +1,6 @@
 #include "shell/common/SettingsOverrides.h"
 
+#include "shell/common/SettingsLimits.h"
 #include "shell/common/SettingsRules.h"
 
 #include <cerrno>
@@ -30,6 +31,11 @@ bool splitOption(const char* arg, OptionWord& word) {
         word.name = name;
     }
     return true;
+}
+
+// "from 1 to 6": a range as the option texts name it.
+std::string range(int32_t minimum, int32_t maximum) {
+    return "from " + std::to_string(minimum) + " to " + std::to_string(maximum);
 }
 
 bool parseInt(const std::string& text, int32_t minimum, int32_t maximum, int32_t& out) {
@@ -92,21 +98,23 @@ SettingsOverrides::Parse SettingsOverrides::parse(int argc, const char* const* a
 
     if (name == "dragons") {
         if (!parseInt(value, kMinDragons, kMaxDragons, dragons)) {
-            error = "--dragons takes a number from 1 to 6, not \"" + value + "\"";
+            error = "--dragons takes a number " + range(kMinDragons, kMaxDragons) + ", not \"" +
+                    value + "\"";
             return Parse::Bad;
         }
         hasDragons = true;
     } else if (name == "trail-length") {
         if (!parseInt(value, kMinTrailLength, kMaxTrailLength, trailLength)) {
-            error = "--trail-length takes a number from 10 to 300, not \"" + value + "\"";
+            error = "--trail-length takes a number " + range(kMinTrailLength, kMaxTrailLength) +
+                    ", not \"" + value + "\"";
             return Parse::Bad;
         }
         hasTrailLength = true;
     } else if (name == "background") {
         if (value == "fog") {
-            background = 0;
+            background = kBackgroundFog;
         } else if (value == "sky") {
-            background = 1;
+            background = kBackgroundSky;
         } else {
             error = "--background takes fog or sky, not \"" + value + "\"";
             return Parse::Bad;
@@ -153,12 +161,16 @@ bool SettingsOverrides::apply(Settings& settings, bool& all, std::string& error)
 }
 
 const char* SettingsOverrides::usage() {
-    return "  --dragons N            number of dragons, 1 to 6\n"
-           "  --trails [on|off]      draw the dragons' flight trails (--no-trails: don't)\n"
-           "  --trail-length N       trail length, 10 (short) to 300 (very long)\n"
-           "  --background fog|sky   grey fog or the green sky dome\n"
-           "  --all-monitors         span every monitor in full screen (--primary-only: don't)\n"
-           "  --data DIR             folder holding c.kvr, b1.kvr, d.kvr and readme.htm\n";
+    static const std::string text =
+        "  --dragons N            number of dragons, " + std::to_string(kMinDragons) + " to " +
+        std::to_string(kMaxDragons) + "\n" +
+        "  --trails [on|off]      draw the dragons' flight trails (--no-trails: don't)\n" +
+        "  --trail-length N       trail length, " + std::to_string(kMinTrailLength) +
+        " (short) to " + std::to_string(kMaxTrailLength) + " (very long)\n" +
+        "  --background fog|sky   grey fog or the green sky dome\n"
+        "  --all-monitors         span every monitor in full screen (--primary-only: don't)\n"
+        "  --data DIR             folder holding c.kvr, b1.kvr, d.kvr and readme.htm\n";
+    return text.c_str();
 }
 
 }  // namespace es
