@@ -71,7 +71,7 @@ bool followLinks(const std::string& path, std::string& target, std::string& fail
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info;
         if (lstat(target.c_str(), &info) != 0) {
-            if (errno == ENOENT) return true;
+            if (errno == ENOENT || errno == ENOTDIR) return true;
             failure = target + ": " + std::strerror(errno);
             return false;
         }
@@ -171,10 +171,11 @@ void KeyFileSettingsStore::readFile() {
     reset();
     state = FileState::Missing;
     refusal.clear();
-    // Looked at before it is opened, so that no device is ever opened.
+    // Looked at before it is opened, so that no device is ever opened. A folder on the way that
+    // is not one means there is no file, as a missing folder does; saving then says why.
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) refuse(std::strerror(errno));
+        if (errno != ENOENT && errno != ENOTDIR) refuse(std::strerror(errno));
         return;
     }
     if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
