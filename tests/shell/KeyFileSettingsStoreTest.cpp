@@ -131,8 +131,8 @@ struct KeyFileFixture : ::testing::Test {
     void makeFolder() const { g_mkdir_with_parents(settingsFolder.c_str(), 0700); }
     void writeAt(const std::string& where, const std::string& text) const {
         makeFolder();
-        ASSERT_TRUE(
-            g_file_set_contents(where.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
+        ASSERT_TRUE(g_file_set_contents(where.c_str(), text.data(),
+                                        static_cast<gssize>(text.size()), nullptr));
     }
     void write(const std::string& text) const { writeAt(path, text); }
     void link(const std::string& to) const {
@@ -187,8 +187,12 @@ TEST_F(KeyFileFixture, LoadingTable) {
         {"no file: a first run", [] {}, 6, kDefaultFolder, ""},
         {"a symlink to /dev/zero", [&] { link("/dev/zero"); }, 6, kDefaultFolder,
          "settings.ini: not a regular file; using the default settings"},
-        {"a FIFO", [&] { makeFolder(); ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, 6, kDefaultFolder,
-         "settings.ini: not a regular file; using the default settings"},
+        {"a FIFO",
+         [&] {
+             makeFolder();
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         6, kDefaultFolder, "settings.ini: not a regular file; using the default settings"},
         {"a folder", [&] { g_mkdir_with_parents(path.c_str(), 0700); }, 6, kDefaultFolder,
          "settings.ini: not a regular file; using the default settings"},
         {"a 70 KB file", [&] { write(group + padding(70 * 1024)); }, 6, kDefaultFolder,
@@ -213,8 +217,9 @@ TEST_F(KeyFileFixture, LoadingTable) {
          "/srv/packs/", ""},
         {"an empty dataPath", [&] { write(group + "dataPath=\n"); }, 2, kDefaultFolder,
          "settings.ini: dataPath is empty; using the default"},
-        {"a 300-character dataPath", [&] { write(group + "dataPath=/" + std::string(299, 'p') + "\n"); }, 2,
-         kDefaultFolder, "settings.ini: dataPath is longer than 258 characters; using the default"},
+        {"a 300-character dataPath",
+         [&] { write(group + "dataPath=/" + std::string(299, 'p') + "\n"); }, 2, kDefaultFolder,
+         "settings.ini: dataPath is longer than 258 characters; using the default"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -229,7 +234,8 @@ TEST_F(KeyFileFixture, LoadingTable) {
         EXPECT_STREQ(got.dataPath, row.dataPath);
         if (*row.notice) {
             EXPECT_NE(std::string(got.text).find(row.notice), std::string::npos) << got.text;
-            EXPECT_NE(std::string(got.text).find(folder), std::string::npos) << "names the file: " << got.text;
+            EXPECT_NE(std::string(got.text).find(folder), std::string::npos)
+                << "names the file: " << got.text;
         } else {
             EXPECT_STREQ(got.text, "");
         }
@@ -261,16 +267,17 @@ TEST_F(KeyFileFixture, ValuesOutsideTheDialogsRangesLoadWithinThem) {
 }
 
 TEST_F(KeyFileFixture, SavingTable) {
-    const std::string kept = "# my packs\n[Emberspire]\ndataPath=/home/me/packs\nNumDragons=3\n"
-                             "[Other]\nkeep=yes\n";
+    const std::string kept =
+        "# my packs\n[Emberspire]\ndataPath=/home/me/packs\nNumDragons=3\n"
+        "[Other]\nkeep=yes\n";
     // Each row has a fresh folder.
     const auto dotfile = [this] { return folder + "/dotfiles/emberspire.ini"; };
     struct Row {
         const char* name;
         std::function<void()> make;
         bool saved;
-        const char* failure;                 // part of the failure, for a refused save
-        std::function<void()> check;         // what must hold afterwards
+        const char* failure;          // part of the failure, for a refused save
+        std::function<void()> check;  // what must hold afterwards
     } rows[] = {
         {"a first run makes the folder and the file", [] {}, true, "",
          [&] {
@@ -282,7 +289,8 @@ TEST_F(KeyFileFixture, SavingTable) {
         {"the user's dataPath, comments and other groups stay", [&] { write(kept); }, true, "",
          [&] {
              const std::string text = read();
-             for (const char* line : {"# my packs", "dataPath=/home/me/packs", "NumDragons=4", "keep=yes"})
+             for (const char* line :
+                  {"# my packs", "dataPath=/home/me/packs", "NumDragons=4", "keep=yes"})
                  EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
              EXPECT_EQ(text.find("NumDragons=3"), std::string::npos);
          }},
@@ -291,15 +299,18 @@ TEST_F(KeyFileFixture, SavingTable) {
              EXPECT_EQ(read().rfind("# my packs", 0), 0u) << read();
              EXPECT_NE(read().find("dataPath=/home/me/packs"), std::string::npos);
          }},
-        {"a 70 KB file is not replaced",
-         [&] { write(kept + padding(70 * 1024)); }, false,
+        {"a 70 KB file is not replaced", [&] { write(kept + padding(70 * 1024)); }, false,
          "settings.ini was not read (larger than 65536 bytes), and saving over it would lose",
          [&] { EXPECT_EQ(read(), kept + padding(70 * 1024)); }},
         {"a symlink to /dev/zero is not replaced", [&] { link("/dev/zero"); }, false,
          "settings.ini was not read (not a regular file)",
          [&] { EXPECT_EQ(linkText(path), "/dev/zero"); }},
-        {"a FIFO is not replaced", [&] { makeFolder(); ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false,
-         "not a regular file",
+        {"a FIFO is not replaced",
+         [&] {
+             makeFolder();
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         false, "not a regular file",
          [&] {
              struct stat info;
              ASSERT_EQ(lstat(path.c_str(), &info), 0);
@@ -399,13 +410,15 @@ TEST_F(KeyFileFixture, DamageCostsOnlyTheDamagedValues) {
         std::string text;
         int32_t dragons, trailLength;
     } cases[] = {
-        {"a line that is no key", "[Emberspire]\nNumDragons=3\nthis is not a key\nTrailLength=90\n", 3, 90},
+        {"a line that is no key", "[Emberspire]\nNumDragons=3\nthis is not a key\nTrailLength=90\n",
+         3, 90},
         {"a value that is no number", "[Emberspire]\nNumDragons=three\nTrailLength=90\n", 6, 90},
         {"a number too large", "[Emberspire]\nNumDragons=99999999999\nTrailLength=90\n", 6, 90},
         {"invalid UTF-8", "[Emberspire]\nNumDragons=2\nBGType=\xff\xfe\nTrailLength=90\n", 2, 90},
         {"a broken group line", "[Emberspire\nNumDragons=2\n[Emberspire]\nTrailLength=90\n", 6, 90},
         {"keys before any group", "NumDragons=2\n[Emberspire]\nTrailLength=90\n", 6, 90},
-        {"a byte-order mark inside", "[Emberspire]\n\xEF\xBB\xBFNumDragons=2\nTrailLength=90\n", 6, 90},
+        {"a byte-order mark inside", "[Emberspire]\n\xEF\xBB\xBFNumDragons=2\nTrailLength=90\n", 6,
+         90},
         {"binary noise", std::string("\0\x01\x02", 3).c_str(), 6, 50},
     };
     for (const Case& c : cases) {
@@ -428,8 +441,14 @@ TEST_F(KeyFileFixture, DefaultPathFollowsXdgConfigHome) {
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(KeyFileSettingsStore::defaultPath(), "/home/someone/.config/emberspire/settings.ini");
-    if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-    if (savedHome) setenv("HOME", keepHome.c_str(), 1); else unsetenv("HOME");
+    if (saved)
+        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        setenv("HOME", keepHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace
