@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -158,8 +159,10 @@ int Child::wait(double seconds) {
     const double end = now() + seconds;
     do {
         int got = 0;
-        if (waitpid(pid, &got, WNOHANG) == pid) {
+        rusage usage = {};
+        if (wait4(pid, &got, WNOHANG, &usage) == pid) {
             status = got;
+            peakKilobytes = usage.ru_maxrss;
             pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }

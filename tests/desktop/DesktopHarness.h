@@ -43,7 +43,8 @@ struct Xvfb {
 struct Child {
     pid_t pid = -1;
     int status = -1;
-    std::string errorPath;  // its stderr
+    long peakKilobytes = -1;  // its largest resident size, once it ended
+    std::string errorPath;    // its stderr
 
     // Runs argv with DISPLAY and the extra environment entries ("NAME=value").
     bool start(const std::vector<std::string>& argv, const std::string& display,

@@ -97,16 +97,26 @@ TEST_F(DialogFixture, PrimaryOnlyTicksTheOppositeOfAllMonitors) {
 TEST_F(DialogFixture, ScrollingEditsTheSettingsAndTheBar) {
     settings.NumDragons = 6;
     dialog.init(settings, allMonitors);
-    dialog.scroll(kIdDragons, scrollRequest(kScrollPageLeft));
+    EXPECT_TRUE(dialog.scroll(kIdDragons, scrollRequest(kScrollPageLeft)));
     EXPECT_EQ(settings.NumDragons, 1);
-    EXPECT_EQ(dialog.dragonBarPosition, 1);
-    dialog.scroll(kIdTrailLength, scrollRequest(kScrollThumbTrack, 200));
+    EXPECT_EQ(dialog.barPosition(kIdDragons), 1);
+    EXPECT_FALSE(dialog.scroll(kIdTrailLength, scrollRequest(kScrollThumbTrack, 200)))
+        << "a dragged thumb leaves the bar alone";
     EXPECT_EQ(settings.TrailLength, 50);
-    dialog.scroll(kIdTrailLength, scrollRequest(kScrollThumbPosition, 200));
+    EXPECT_TRUE(dialog.scroll(kIdTrailLength, scrollRequest(kScrollThumbPosition, 200)));
     EXPECT_EQ(settings.TrailLength, 200);
-    EXPECT_EQ(dialog.trailBarPosition, 200);
-    dialog.scroll(kIdBackground, scrollRequest(kScrollRight));
+    EXPECT_EQ(dialog.barPosition(kIdTrailLength), 200);
+    EXPECT_FALSE(dialog.scroll(kIdBackground, scrollRequest(kScrollRight)));
     EXPECT_EQ(settings.NumDragons, 1);
+}
+
+TEST_F(DialogFixture, AFailedSaveKeepsTheDialogOpenAndMarksItsResult) {
+    dialog.init(settings, allMonitors);
+    EXPECT_EQ(dialog.result(), kDialogResult);
+    EXPECT_FALSE(dialog.saved(false));
+    EXPECT_EQ(dialog.result(), kDialogResultUnsaved);
+    EXPECT_TRUE(dialog.saved(true)) << "a later OK that stores ends the dialog as usual";
+    EXPECT_EQ(dialog.result(), kDialogResult);
 }
 
 TEST_F(DialogFixture, OkTakesTheSelectionCancelAndHelpChangeNothing) {

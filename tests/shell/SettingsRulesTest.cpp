@@ -10,11 +10,13 @@
 namespace es {
 namespace {
 
-// A store in memory that records what was written, in order.
+// A store in memory that records what was written, in order; `refused` names a value it will
+// not take.
 struct MemoryStore final : SettingsValueStore {
     std::map<std::string, int32_t> numbers;
     std::map<std::string, std::string> texts;
     bool writable = true;
+    std::string refused;
     std::vector<std::string> written;
 
     void beginRead() override {}
@@ -31,12 +33,20 @@ struct MemoryStore final : SettingsValueStore {
         return true;
     }
     void endRead() override {}
-    bool beginWrite() override { return writable; }
-    void writeNumber(const char* name, int32_t value) override {
-        numbers[name] = value;
-        written.push_back(name);
+    bool beginWrite() override {
+        if (!writable) failure = "the store is closed";
+        return writable;
     }
-    void endWrite() override {}
+    bool writeNumber(const char* name, int32_t value) override {
+        written.push_back(name);
+        if (refused == name) {
+            failure = refused + " was refused";
+            return false;
+        }
+        numbers[name] = value;
+        return true;
+    }
+    bool endWrite() override { return true; }
 };
 
 constexpr const char* kDefaultFolder = "/usr/share/emberspire/";
@@ -60,12 +70,24 @@ TEST(SettingsRules, LoadsNumbersWithDefaultsAndLimits) {
         {"trail flag of 2", {{"WantTrail", 2}}, 6, 50, 1, true, true},
         {"primary only of 0", {{"PrimaryOnly", 0}}, 6, 50, 1, false, false},
         {"primary only of 2", {{"PrimaryOnly", 2}}, 6, 50, 1, false, true},
-        {"trail length as stored", {{"TrailLength", 5000}}, 6, 5000, 1, false, true},
+        {"trail length as stored", {{"TrailLength", 120}}, 6, 120, 1, false, true},
+        {"trail length below the bar", {{"TrailLength", 5}, {"WantTrail", 1}}, 6, 5, 1, true, true},
+        {"longest trail", {{"TrailLength", 300}, {"WantTrail", 1}}, 6, 300, 1, true, true},
+        {"one past the longest trail", {{"TrailLength", 301}, {"WantTrail", 1}}, 6, 300, 1, true,
+         true},
+        {"three million trail points", {{"TrailLength", 3000000}, {"WantTrail", 1}}, 6, 300, 1, true,
+         true},
+        {"largest trail length", {{"TrailLength", 2147483647}, {"WantTrail", 1}}, 6, 300, 1, true,
+         true},
+        {"long trail, trails off", {{"TrailLength", 5000}}, 6, 300, 1, false, true},
         {"zero trail length, trails on", {{"TrailLength", 0}, {"WantTrail", 1}}, 6, 1, 1, true, true},
         {"negative trail length, trails on", {{"TrailLength", -9}, {"WantTrail", 1}}, 6, 1, 1, true, true},
         {"zero trail length, trails off", {{"TrailLength", 0}}, 6, 0, 1, false, true},
         {"fog", {{"BGType", 0}}, 6, 50, 0, false, true},
-        {"unknown background", {{"BGType", 7}}, 6, 50, 7, false, true},
+        {"sky", {{"BGType", 1}}, 6, 50, 1, false, true},
+        {"unknown background", {{"BGType", 7}}, 6, 50, 1, false, true},
+        {"background past the list", {{"BGType", 2}, {"PrimaryOnly", 0}}, 6, 50, 1, false, false},
+        {"no background selected", {{"BGType", -1}}, 6, 50, 1, false, true},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +139,7 @@ TEST(SettingsRules, SavesTheFiveNumbersInOrderAndNeverTheDataPath) {
     loadSettings(store, kDefaultFolder, settings, allMonitors);
     store.written.clear();
 
-    saveSettings(store, settings, allMonitors);
+    EXPECT_TRUE(saveSettings(store, settings, allMonitors));
     EXPECT_EQ(store.written,
               (std::vector<std::string>{"NumDragons", "WantTrail", "TrailLength", "BGType", "PrimaryOnly"}));
     EXPECT_EQ(store.numbers["WantTrail"], 1);
@@ -126,11 +148,29 @@ TEST(SettingsRules, SavesTheFiveNumbersInOrderAndNeverTheDataPath) {
     EXPECT_EQ(store.texts["dataPath"], "/home/me/packs");
 }
 
-TEST(SettingsRules, AStoreThatCannotBeOpenedForWritingGetsNothing) {
+TEST(SettingsRules, AStoreThatCannotBeOpenedForWritingGetsNothingAndSaysSo) {
     MemoryStore store;
     store.writable = false;
-    saveSettings(store, Settings{}, true);
+    EXPECT_FALSE(saveSettings(store, Settings{}, true));
     EXPECT_TRUE(store.written.empty());
+    EXPECT_EQ(store.failure, "the store is closed");
+}
+
+TEST(SettingsRules, AValueTheStoreRefusesFailsTheSaveButTheOthersAreStillWritten) {
+    MemoryStore store;
+    store.refused = "TrailLength";
+    Settings settings;
+    settings.BGType = 0;
+    EXPECT_FALSE(saveSettings(store, settings, false));
+    EXPECT_EQ(store.failure, "TrailLength was refused");
+    EXPECT_EQ(store.written.size(), 5u);
+    EXPECT_EQ(store.numbers["BGType"], 0);
+    EXPECT_EQ(store.numbers["PrimaryOnly"], 0);
+
+    // The next save starts clean.
+    store.refused.clear();
+    EXPECT_TRUE(saveSettings(store, settings, false));
+    EXPECT_TRUE(store.failure.empty());
 }
 
 TEST(SettingsRules, EndWithSeparatorRespectsTheBuffer) {

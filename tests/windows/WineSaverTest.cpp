@@ -282,8 +282,9 @@ class SettingsDialogUnderWine : public WineSaver {
 protected:
     // Opens the dialog with the given arguments, lets the driver act on it and waits for the end.
     // With a screenshot path, the driver pauses first so that the dialog can be photographed.
+    // OK and Cancel end the dialog with 1, a Cancel after a failed save with 2.
     std::string drive(const std::vector<std::string>& saverArguments, const std::vector<std::string>& driver,
-                      const std::string& screenshotPath = "") {
+                      const std::string& screenshotPath = "", int result = 1) {
         std::vector<std::string> argv = {"wine", saver};
         argv.insert(argv.end(), saverArguments.begin(), saverArguments.end());
         const pid_t pid = s.spawn(argv);
@@ -308,7 +309,7 @@ protected:
         const Outcome o = s.wait(pid, 60);
         EXPECT_TRUE(d.finished && d.exitCode == 0) << d.output;
         EXPECT_TRUE(o.finished) << "the dialog did not close";
-        EXPECT_EQ(o.exitCode, 1) << "OK and Cancel end the dialog with 1";
+        EXPECT_EQ(o.exitCode, result) << "the dialog's result";
         return d.output;
     }
 };
@@ -377,7 +378,7 @@ TEST_F(SettingsDialogUnderWine, StoredValuesOutsideTheBarsShowAtTheEndsAndThumbR
     const std::string report = drive({}, {"ok", "scroll:1013:5:20", "scroll:1011:4:3"});
     const auto opened = section(report, "opened");
     EXPECT_EQ(opened.at("trailLength"), "300 range 10 300 enabled 1");
-    EXPECT_EQ(opened.at("background"), "-1 count 2");
+    EXPECT_EQ(opened.at("background"), "1 count 2") << "a background off the list opens as the sky";
     const auto changed = section(report, "changed");
     EXPECT_EQ(changed.at("trailLength"), "300 range 10 300 enabled 1") << "dragging the thumb changes nothing";
     EXPECT_EQ(changed.at("dragons"), "3 range 1 6 enabled 1");
@@ -386,8 +387,26 @@ TEST_F(SettingsDialogUnderWine, StoredValuesOutsideTheBarsShowAtTheEndsAndThumbR
     const auto values = query(found);
     ASSERT_TRUE(found);
     EXPECT_EQ(values.at("NumDragons").second, "0x3");
-    EXPECT_EQ(values.at("TrailLength").second, "0x384") << "an untouched bar keeps the stored value";
-    EXPECT_EQ(values.at("BGType").second, "0xffffffff") << "no selection stores -1";
+    EXPECT_EQ(values.at("TrailLength").second, "0x12c") << "a trail longer than the bar is stored as its end";
+    EXPECT_EQ(values.at("BGType").second, "0x1");
+}
+
+TEST_F(SettingsDialogUnderWine, ARegistryThatRefusesTheSaveShowsWhyKeepsTheDialogOpenAndCancelSaysSo) {
+    const std::string report = drive({"/c"}, {"failed-ok", "scroll:1011:0", "volatile-parent"}, "", 2);
+    s.run({"wine", "reg", "delete", "HKCU\\Software\\Tarnwick", "/f"}, 60);
+    const auto error = section(report, "error");
+    ASSERT_TRUE(error.count("message")) << report;
+    const std::string& message = error.at("message");
+    EXPECT_EQ(message.find("The settings could not be saved."), 0u) << message;
+    const std::string where = "HKEY_CURRENT_USER\\Software\\Tarnwick\\Emberspire: the key cannot be opened "
+                              "for writing: ";
+    const size_t at = message.find(where);
+    ASSERT_NE(at, std::string::npos) << message;
+    EXPECT_GT(message.size(), at + where.size() + 5) << "the system's reason follows: " << message;
+    EXPECT_EQ(error.at("dialogOpen"), "1") << "the dialog stays open after the error";
+    bool found = true;
+    query(found);
+    EXPECT_FALSE(found) << "nothing was written";
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ bool scrollSetting(int32_t& value, int32_t minimum, int32_t maximum, uint32_t re
 void SettingsDialog::init(Settings& loaded, bool& loadedAllMonitors) {
     settings = &loaded;
     allMonitors = &loadedAllMonitors;
-    dragonBarPosition = clampToBar(loaded.NumDragons, kDragonBarMin, kDragonBarMax);
-    trailBarPosition = clampToBar(loaded.TrailLength, kTrailBarMin, kTrailBarMax);
+    dragonBarPosition = clampToBar(loaded.NumDragons, kMinDragons, kMaxDragons);
+    trailBarPosition = clampToBar(loaded.TrailLength, kMinTrailLength, kMaxTrailLength);
     backgroundSelection =
-        (loaded.BGType >= 0 && loaded.BGType < kBackgroundEntryCount) ? loaded.BGType : -1;
+        (loaded.BGType >= 0 && loaded.BGType < kBackgroundCount) ? loaded.BGType : -1;
     primaryOnlyTicked = !loadedAllMonitors;
     trailsTicked = loaded.WantTrail;
     trailBarEnabled = loaded.WantTrail;
@@ -62,18 +62,34 @@ DialogAction SettingsDialog::command(int id) {
 }
 
 void SettingsDialog::selectBackground(int32_t index) {
-    backgroundSelection = (index >= 0 && index < kBackgroundEntryCount) ? index : -1;
+    backgroundSelection = (index >= 0 && index < kBackgroundCount) ? index : -1;
 }
 
-void SettingsDialog::scroll(int barId, uint32_t request) {
+bool SettingsDialog::scroll(int barId, uint32_t request) {
     if (barId == kIdDragons) {
-        if (scrollSetting(settings->NumDragons, kDragonBarMin, kDragonBarMax, request))
-            dragonBarPosition = settings->NumDragons;
-    } else if (barId == kIdTrailLength) {
-        if (scrollSetting(settings->TrailLength, kTrailBarMin, kTrailBarMax, request))
-            trailBarPosition = settings->TrailLength;
+        if (!scrollSetting(settings->NumDragons, kMinDragons, kMaxDragons, request)) return false;
+        dragonBarPosition = settings->NumDragons;
+        return true;
     }
+    if (barId == kIdTrailLength) {
+        if (!scrollSetting(settings->TrailLength, kMinTrailLength, kMaxTrailLength, request))
+            return false;
+        trailBarPosition = settings->TrailLength;
+        return true;
+    }
+    return false;
 }
+
+int32_t SettingsDialog::barPosition(int barId) const {
+    return barId == kIdDragons ? dragonBarPosition : trailBarPosition;
+}
+
+bool SettingsDialog::saved(bool stored) {
+    saveFailed = !stored;
+    return stored;
+}
+
+int SettingsDialog::result() const { return saveFailed ? kDialogResultUnsaved : kDialogResult; }
 
 bool SettingsDialog::helpPath(char* buffer, int size) const {
     const size_t pathLength = std::strlen(settings->dataPath);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Settings.h"
+#include "shell/common/SettingsLimits.h"
 
 #include <cstdint>
 
@@ -38,13 +39,11 @@ constexpr const char* kTextTrailShort = "Short";
 constexpr const char* kTextTrailVeryLong = "Very Long";
 constexpr const char* kTextPrimaryOnly = "Display On Primary Screen Only";
 constexpr const char* kHelpFileName = "readme.htm";
-constexpr int kBackgroundEntryCount = 2;
+// The error shown when OK could not store the settings, above the store's reason.
+constexpr const char* kTextNotSavedCaption = "Error!";
+constexpr const char* kTextNotSaved = "The settings could not be saved.";
 
-// Scroll bar ranges and steps.
-constexpr int32_t kDragonBarMin = 1;
-constexpr int32_t kDragonBarMax = 6;
-constexpr int32_t kTrailBarMin = 10;
-constexpr int32_t kTrailBarMax = 300;
+// Scroll bar steps; the bars span the ranges of SettingsLimits.h.
 constexpr int32_t kScrollLineStep = 1;
 constexpr int32_t kScrollPageStep = 10;
 
@@ -73,11 +72,12 @@ bool scrollSetting(int32_t& value, int32_t minimum, int32_t maximum, uint32_t re
 
 enum class DialogAction {
     None,      // stay open
-    Save,      // OK: the caller saves the settings, then ends the dialog with kDialogResult
-    Close,     // Cancel: the caller ends the dialog with kDialogResult, saving nothing
+    Save,      // OK: the caller saves the settings and reports it to saved()
+    Close,     // Cancel: the caller ends the dialog with result(), saving nothing
     OpenHelp,  // Help: the caller opens helpPath()
 };
-constexpr int kDialogResult = 1;  // what both OK and Cancel end the dialog with
+constexpr int kDialogResult = 1;         // what OK and Cancel end the dialog with
+constexpr int kDialogResultUnsaved = 2;  // Cancel after OK failed to save: the change is lost
 
 // The dialog's state over the process-wide settings it edits in place.
 struct SettingsDialog {
@@ -86,11 +86,12 @@ struct SettingsDialog {
 
     // What the controls show.
     int32_t backgroundSelection = -1;  // list entry, -1 for none
-    int32_t dragonBarPosition = kDragonBarMin;
-    int32_t trailBarPosition = kTrailBarMin;
+    int32_t dragonBarPosition = kMinDragons;
+    int32_t trailBarPosition = kMinTrailLength;
     bool trailsTicked = false;
     bool trailBarEnabled = false;
     bool primaryOnlyTicked = false;
+    bool saveFailed = false;  // the last OK could not store the settings
 
     // The controls' state for freshly loaded settings; the dialog keeps pointers to both.
     void init(Settings& loaded, bool& loadedAllMonitors);
@@ -98,8 +99,15 @@ struct SettingsDialog {
     DialogAction command(int id);
     // The user picked list entry index (-1 for none); taken as BGType on OK.
     void selectBackground(int32_t index);
-    // A scroll request of the scroll bar barId; other ids are ignored.
-    void scroll(int barId, uint32_t request);
+    // A scroll request of the scroll bar barId. True when the bar must then show its new
+    // barPosition; false for other ids and for requests that leave the bar alone.
+    bool scroll(int barId, uint32_t request);
+    int32_t barPosition(int barId) const;
+    // The outcome of the save that DialogAction::Save asked for. True: end the dialog with
+    // result(). False: the caller shows the store's failure and the dialog stays open.
+    bool saved(bool stored);
+    // What the dialog ends with: kDialogResult, or kDialogResultUnsaved when the last OK failed.
+    int result() const;
     // The help page: the data path followed by the help file's name. False when it does not fit.
     bool helpPath(char* buffer, int size) const;
 };

@@ -1,5 +1,6 @@
 #include "shell/common/SettingsOverrides.h"
 
+#include "shell/common/SettingsLimits.h"
 #include "shell/common/SettingsRules.h"
 
 #include <cstring>
@@ -43,7 +44,7 @@ SettingsOverrides::Parse SettingsOverrides::take(const OptionWord& word, std::st
             return Parse::Bad;
         }
         hasBackground = true;
-        background = value == "sky" ? 1 : 0;
+        background = value == "sky" ? kBackgroundSky : kBackgroundFog;
     } else if (word.is("data")) {
         if (value.empty()) {
             error = "--data needs a folder";
@@ -86,12 +87,16 @@ bool SettingsOverrides::apply(Settings& settings, bool& all, std::string& error)
 }
 
 const char* SettingsOverrides::usage() {
-    return "  --dragons N            number of dragons, 1 to 6\n"
-           "  --trails [on|off]      draw the dragons' flight trails (--no-trails: don't)\n"
-           "  --trail-length N       trail length, 10 (short) to 300 (very long)\n"
-           "  --background fog|sky   grey fog or the green sky dome\n"
-           "  --all-monitors         span every monitor in full screen (--primary-only: don't)\n"
-           "  --data DIR             folder holding c.kvr, b1.kvr, d.kvr and readme.htm\n";
+    static const std::string text =
+        "  --dragons N            number of dragons, " + std::to_string(kMinDragons) + " to " +
+        std::to_string(kMaxDragons) + "\n" +
+        "  --trails [on|off]      draw the dragons' flight trails (--no-trails: don't)\n" +
+        "  --trail-length N       trail length, " + std::to_string(kMinTrailLength) +
+        " (short) to " + std::to_string(kMaxTrailLength) + " (very long)\n" +
+        "  --background fog|sky   grey fog or the green sky dome\n"
+        "  --all-monitors         span every monitor in full screen (--primary-only: don't)\n"
+        "  --data DIR             folder holding c.kvr, b1.kvr, d.kvr and readme.htm\n";
+    return text.c_str();
 }
 
 }  // namespace es

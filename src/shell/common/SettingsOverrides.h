@@ -11,13 +11,10 @@
 
 namespace es {
 
-constexpr int32_t kMinTrailLength = 10;
-constexpr int32_t kMaxTrailLength = 300;
-
 // Options (with one or two dashes where the program takes both, and "--name=value"):
-//   --dragons N          1 to 6
+//   --dragons N          kMinDragons to kMaxDragons
 //   --trails, --no-trails, --trails on|off
-//   --trail-length N     10 to 300
+//   --trail-length N     kMinTrailLength to kMaxTrailLength
 //   --background fog|sky
 //   --all-monitors, --primary-only
 //   --data DIR

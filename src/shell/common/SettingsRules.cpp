@@ -44,18 +44,26 @@ void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settin
     if (settings.NumDragons >= kMaxDragons) settings.NumDragons = kMaxDragons;
     // The camera divides by the dragon count and the trail keeps at least its newest pair.
     if (settings.NumDragons < kMinDragons) settings.NumDragons = kMinDragons;
-    if (settings.WantTrail && settings.TrailLength < 1) settings.TrailLength = 1;
+    if (settings.WantTrail && settings.TrailLength < kShortestDrawnTrail)
+        settings.TrailLength = kShortestDrawnTrail;
+    // Every trail point is drawn every frame: a longer trail than the dialog offers only slows
+    // the show down (and a huge one cannot be allocated at all).
+    if (settings.TrailLength > kMaxTrailLength) settings.TrailLength = kMaxTrailLength;
+    if (settings.BGType < 0 || settings.BGType >= kBackgroundCount)
+        settings.BGType = kDefaultBGType;
     store.endRead();
 }
 
-void saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors) {
-    if (!store.beginWrite()) return;
-    store.writeNumber(kValueNumDragons, settings.NumDragons);
-    store.writeNumber(kValueWantTrail, settings.WantTrail ? 1 : 0);
-    store.writeNumber(kValueTrailLength, settings.TrailLength);
-    store.writeNumber(kValueBGType, settings.BGType);
-    store.writeNumber(kValuePrimaryOnly, allMonitors ? 1 : 0);
-    store.endWrite();
+bool saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors) {
+    store.failure.clear();
+    if (!store.beginWrite()) return false;
+    // Every value is tried even after one failed, so that as much as possible is kept.
+    bool stored = store.writeNumber(kValueNumDragons, settings.NumDragons);
+    stored = store.writeNumber(kValueWantTrail, settings.WantTrail ? 1 : 0) && stored;
+    stored = store.writeNumber(kValueTrailLength, settings.TrailLength) && stored;
+    stored = store.writeNumber(kValueBGType, settings.BGType) && stored;
+    stored = store.writeNumber(kValuePrimaryOnly, allMonitors ? 1 : 0) && stored;
+    return store.endWrite() && stored;
 }
 
 }  // namespace es

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "base/Settings.h"
+#include "shell/common/SettingsLimits.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace es {
 
@@ -23,17 +25,18 @@ constexpr int32_t kDefaultPrimaryOnly = 1;  // the stored 1 means all monitors
 constexpr int32_t kDefaultNumDragons = 10;  // limited to kMaxDragons when loaded
 constexpr int32_t kDefaultWantTrail = 0;
 constexpr int32_t kDefaultTrailLength = 50;
-constexpr int32_t kDefaultBGType = 1;
-constexpr int32_t kMaxDragons = 6;
-constexpr int32_t kMinDragons = 1;
+constexpr int32_t kDefaultBGType = kBackgroundSky;
 // The Windows build's data folder when the registry names none.
 constexpr const char* kDefaultWindowsDataPath = "C:\\Program Files\\Tarnwick\\Emberspire\\";
 // A stored data path must fit this buffer, its NUL included; the separator may then still be added.
 constexpr size_t kStoredDataPathSize = kPathBufferSize - 1;
 
 // Where the values live. Reads return false when a value is missing or cannot be taken as it is
-// (too long, not a number); the rules then use the default.
+// (too long, not a number); the rules then use the default. Writes that fail leave the reason in
+// `failure`, a sentence that names where the settings live.
 struct SettingsValueStore {
+    std::string failure;
+
     virtual ~SettingsValueStore() = default;
 
     // Opens the store for reading; a store that cannot be opened simply fails every read.
@@ -43,19 +46,22 @@ struct SettingsValueStore {
     virtual bool readText(const char* name, char* buffer, size_t size) = 0;
     virtual void endRead() = 0;
 
-    // Opens the store for writing; false writes nothing.
+    // Opens the store for writing; false writes nothing. After a true, endWrite always follows.
     virtual bool beginWrite() = 0;
-    virtual void writeNumber(const char* name, int32_t value) = 0;
-    virtual void endWrite() = 0;
+    virtual bool writeNumber(const char* name, int32_t value) = 0;
+    // Closes the store; false when what was written did not all reach it.
+    virtual bool endWrite() = 0;
 };
 
 // Fills settings and allMonitors from the store; missing pieces take their defaults, the data
-// path defaulting to defaultDataPath. Cannot fail.
+// path defaulting to defaultDataPath, and stored values the show cannot use come back within the
+// limits (dragons and trail length clamped, an unknown background as the default). Cannot fail.
 void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settings& settings,
                   bool& allMonitors);
 
-// Writes the five numeric values; never the data path. A store that cannot be opened is silent.
-void saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors);
+// Writes the five numeric values; never the data path. False, with the store's failure set, when
+// the store could not be opened or did not take them all.
+bool saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors);
 
 // Makes a path end with the separator: an empty text becomes the separator alone. False, and the
 // path unchanged, when the separator would not fit the buffer.

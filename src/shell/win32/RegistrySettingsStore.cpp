@@ -1,5 +1,6 @@
 #include "shell/win32/RegistrySettingsStore.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -47,23 +48,47 @@ void RegistrySettingsStore::endRead() {
     key = nullptr;
 }
 
+void RegistrySettingsStore::fail(const char* what, LONG code) {
+    char reason[256] = {};
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(code), 0, reason, sizeof reason, nullptr);
+    if (length == 0) std::snprintf(reason, sizeof reason, "error %ld", static_cast<long>(code));
+    // The system's text ends with a line break.
+    size_t end = std::strlen(reason);
+    while (end > 0 && std::isspace(static_cast<unsigned char>(reason[end - 1])))
+        reason[--end] = '\0';
+    // The first failure says most; later ones usually follow from it.
+    if (failure.empty())
+        failure = std::string("HKEY_CURRENT_USER\\") + subkey + ": " + what + ": " + reason;
+}
+
 bool RegistrySettingsStore::beginWrite() {
     key = nullptr;
     char emptyClass[] = "";
-    if (RegCreateKeyExA(root, subkey, 0, emptyClass, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
+    const LONG result = RegCreateKeyExA(root, subkey, 0, emptyClass, REG_OPTION_NON_VOLATILE,
+                                        KEY_WRITE, nullptr, &key, nullptr);
+    if (result != ERROR_SUCCESS) {
         key = nullptr;
+        fail("the key cannot be opened for writing", result);
         return false;
     }
     return true;
 }
 
-void RegistrySettingsStore::writeNumber(const char* name, int32_t value) {
+bool RegistrySettingsStore::writeNumber(const char* name, int32_t value) {
     const DWORD number = static_cast<DWORD>(value);
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    const LONG result = RegSetValueExA(key, name, 0, REG_DWORD,
+                                       reinterpret_cast<const BYTE*>(&number), sizeof number);
+    if (result == ERROR_SUCCESS) return true;
+    fail((std::string("the value ") + name + " cannot be written").c_str(), result);
+    return false;
 }
 
-void RegistrySettingsStore::endWrite() { endRead(); }
+bool RegistrySettingsStore::endWrite() {
+    endRead();
+    return true;
+}
 
 Settings& saverSettings() {
     static Settings settings;
@@ -80,9 +105,11 @@ void loadSettings() {
     loadSettings(store, kDefaultWindowsDataPath, saverSettings(), saverAllMonitors());
 }
 
-void saveSettings() {
+bool saveSettings(std::string& failure) {
     RegistrySettingsStore store;
-    saveSettings(store, saverSettings(), saverAllMonitors());
+    if (saveSettings(store, saverSettings(), saverAllMonitors())) return true;
+    failure = store.failure;
+    return false;
 }
 
 }  // namespace es

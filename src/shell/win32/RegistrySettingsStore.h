@@ -7,6 +7,8 @@
 #include "base/Settings.h"
 #include "shell/common/SettingsRules.h"
 
+#include <string>
+
 namespace es {
 
 constexpr const char* kRegistryKeyFormat = "Software\\Tarnwick\\%s";
@@ -24,8 +26,12 @@ struct RegistrySettingsStore final : SettingsValueStore {
     bool readText(const char* name, char* buffer, size_t size) override;
     void endRead() override;
     bool beginWrite() override;
-    void writeNumber(const char* name, int32_t value) override;
-    void endWrite() override;
+    bool writeNumber(const char* name, int32_t value) override;
+    bool endWrite() override;
+
+private:
+    // Sets failure: what could not be done to the key, and the system's words for code.
+    void fail(const char* what, LONG code);
 };
 
 // The process-wide settings: the record the world reads and the flag only the shell and the
@@ -33,8 +39,9 @@ struct RegistrySettingsStore final : SettingsValueStore {
 Settings& saverSettings();
 bool& saverAllMonitors();
 
-// Load and save the process-wide settings through the registry.
+// Load and save the process-wide settings through the registry. A failed save leaves its reason
+// in failure.
 void loadSettings();
-void saveSettings();
+bool saveSettings(std::string& failure);
 
 }  // namespace es

@@ -8,6 +8,8 @@
 #include "shell/common/SettingsDialog.h"
 #include "shell/win32/RegistrySettingsStore.h"
 
+#include <string>
+
 namespace es {
 
 namespace {
@@ -19,11 +21,11 @@ SettingsDialog& dialogState() {
 
 void showControls(HWND dialog, const SettingsDialog& state) {
     HWND dragons = GetDlgItem(dialog, kIdDragons);
-    SetScrollRange(dragons, SB_CTL, kDragonBarMin, kDragonBarMax, FALSE);
-    SetScrollPos(dragons, SB_CTL, state.dragonBarPosition, TRUE);
+    SetScrollRange(dragons, SB_CTL, kMinDragons, kMaxDragons, FALSE);
+    SetScrollPos(dragons, SB_CTL, state.barPosition(kIdDragons), TRUE);
     HWND trailLength = GetDlgItem(dialog, kIdTrailLength);
-    SetScrollRange(trailLength, SB_CTL, kTrailBarMin, kTrailBarMax, FALSE);
-    SetScrollPos(trailLength, SB_CTL, state.trailBarPosition, TRUE);
+    SetScrollRange(trailLength, SB_CTL, kMinTrailLength, kMaxTrailLength, FALSE);
+    SetScrollPos(trailLength, SB_CTL, state.barPosition(kIdTrailLength), TRUE);
 
     SendDlgItemMessageA(dialog, kIdBackground, CB_ADDSTRING, 0,
                         reinterpret_cast<LPARAM>(kTextBackgroundFog));
@@ -44,11 +46,10 @@ void openHelp(const SettingsDialog& state) {
     ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// Applies a scroll request of one settings bar and moves its thumb.
-void scrollBar(HWND bar, int32_t& value, int32_t minimum, int32_t maximum, WPARAM request) {
-    if (scrollSetting(value, minimum, maximum, static_cast<uint32_t>(request))) {
-        SetScrollPos(bar, SB_CTL, value, TRUE);
-    }
+// Says why OK did not store the settings; the dialog stays open for another try or a Cancel.
+void showSaveFailure(HWND dialog, const std::string& failure) {
+    const std::string text = std::string(kTextNotSaved) + "\n\n" + failure;
+    MessageBoxA(dialog, text.c_str(), kTextNotSavedCaption, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -74,12 +75,16 @@ extern "C" BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPA
             state.selectBackground(selection == CB_ERR ? -1 : static_cast<int32_t>(selection));
         }
         switch (state.command(id)) {
-        case DialogAction::Save:
-            saveSettings();
-            EndDialog(dialog, kDialogResult);
+        case DialogAction::Save: {
+            std::string failure;
+            if (state.saved(saveSettings(failure)))
+                EndDialog(dialog, state.result());
+            else
+                showSaveFailure(dialog, failure);
             break;
+        }
         case DialogAction::Close:
-            EndDialog(dialog, kDialogResult);
+            EndDialog(dialog, state.result());
             break;
         case DialogAction::OpenHelp:
             openHelp(state);
@@ -93,12 +98,8 @@ extern "C" BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPA
     case WM_HSCROLL: {
         HWND bar = reinterpret_cast<HWND>(lParam);
         const int id = GetDlgCtrlID(bar);
-        Settings& settings = saverSettings();
-        if (id == kIdDragons) {
-            scrollBar(bar, settings.NumDragons, kDragonBarMin, kDragonBarMax, wParam);
-        } else if (id == kIdTrailLength) {
-            scrollBar(bar, settings.TrailLength, kTrailBarMin, kTrailBarMax, wParam);
-        }
+        if (state.scroll(id, static_cast<uint32_t>(wParam)))
+            SetScrollPos(bar, SB_CTL, state.barPosition(id), TRUE);
         return TRUE;
     }
     default:

@@ -10,12 +10,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace es {
 
 namespace {
 
 struct DialogWindow;
+
+constexpr GtkDialogFlags kModalOverParent =
+    static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
 
 // One scroll bar of the dialog, a GtkScale driven through the shared scroll requests.
 struct Bar {
@@ -43,14 +47,32 @@ struct DialogWindow {
         gtk_widget_set_sensitive(trailLength.scale, state.trailBarEnabled);
     }
     void perform(DialogAction action);
+    void showSaveFailure(const std::string& failure);
 };
+
+// Says why OK did not store the settings, over the dialog, which stays open for another try or
+// a Cancel.
+void DialogWindow::showSaveFailure(const std::string& failure) {
+    std::fprintf(stderr, "emberspire: %s %s\n", kTextNotSaved, failure.c_str());
+    GtkWidget* message =
+        gtk_message_dialog_new(GTK_WINDOW(window), kModalOverParent, GTK_MESSAGE_ERROR,
+                               GTK_BUTTONS_CLOSE, "%s", kTextNotSaved);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message), "%s", failure.c_str());
+    gtk_window_set_title(GTK_WINDOW(message), kTextNotSavedCaption);
+    gtk_dialog_run(GTK_DIALOG(message));
+    gtk_widget_destroy(message);
+}
 
 void DialogWindow::perform(DialogAction action) {
     switch (action) {
-        case DialogAction::Save:
-            saveUserSettings(settings, allMonitors);
-            gtk_widget_destroy(window);
+        case DialogAction::Save: {
+            std::string failure;
+            if (state.saved(saveUserSettings(settings, allMonitors, failure)))
+                gtk_widget_destroy(window);
+            else
+                showSaveFailure(failure);
             break;
+        }
         case DialogAction::Close: gtk_widget_destroy(window); break;
         case DialogAction::OpenHelp: {
             char path[kPathBufferSize];
@@ -221,7 +243,7 @@ void build(DialogWindow& dialog) {
     GtkWidget* dragonsLabel = label(kTextDragonsLabel, 0.5f);
     gtk_widget_set_margin_top(dragonsLabel, 14);
     gtk_grid_attach(GTK_GRID(grid), dragonsLabel, 0, 1, 2, 1);
-    makeBar(dialog, dialog.dragons, kIdDragons, kDragonBarMin, kDragonBarMax);
+    makeBar(dialog, dialog.dragons, kIdDragons, kMinDragons, kMaxDragons);
     gtk_grid_attach(GTK_GRID(grid), dialog.dragons.scale, 0, 2, 2, 1);
     gtk_grid_attach(GTK_GRID(grid), label(kTextDragonsLeft, 0.0f), 0, 3, 2, 1);
 
@@ -231,7 +253,7 @@ void build(DialogWindow& dialog) {
     gtk_widget_set_name(dialog.trails, "trails");
     gtk_grid_attach(GTK_GRID(grid), dialog.trails, 0, 4, 2, 1);
     gtk_grid_attach(GTK_GRID(grid), label(kTextTrailLengthLabel, 0.5f), 0, 5, 2, 1);
-    makeBar(dialog, dialog.trailLength, kIdTrailLength, kTrailBarMin, kTrailBarMax);
+    makeBar(dialog, dialog.trailLength, kIdTrailLength, kMinTrailLength, kMaxTrailLength);
     gtk_grid_attach(GTK_GRID(grid), dialog.trailLength.scale, 0, 6, 2, 1);
     GtkWidget* ends = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_pack_start(GTK_BOX(ends), label(kTextTrailShort, 0.0f), TRUE, TRUE, 0);
@@ -293,9 +315,11 @@ int runSettingsDialog(int argc, char** argv) {
     gtk_widget_show_all(dialog->window);
     gtk_window_present(GTK_WINDOW(dialog->window));
     gtk_main();
+    // Closed after an OK that could not save: the change is lost, which the exit code says.
+    const int status = dialog->state.result() == kDialogResult ? 0 : 1;
     delete dialog;
     setPlatform(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace es

@@ -5,7 +5,8 @@
 namespace es {
 
 // Loads the settings, shows the dialog until OK, Cancel or its close button, and saves on OK.
-// Returns the process exit code (0 unless GTK cannot start).
+// An OK that cannot save says why and keeps the dialog open. Returns the process exit code: 0,
+// or 1 when GTK cannot start or the dialog was closed after its last OK failed to save.
 int runSettingsDialog(int argc, char** argv);
 
 }  // namespace es

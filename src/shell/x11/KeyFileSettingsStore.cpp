@@ -2,9 +2,12 @@
 
 #include <glib/gstdio.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +15,11 @@ namespace es {
 
 namespace {
 
-// Larger files are not settings anyone wrote; they are ignored like an unreadable one.
-constexpr gsize kMaxFileSize = 64 * 1024;
+constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
+// Symbolic links followed to the file a save replaces, as many as the kernel follows.
+constexpr int kMaxLinkHops = 40;
+// Permissions of a settings file the store creates.
+constexpr mode_t kNewFileMode = 0644;
 
 bool parses(const std::string& text) {
     GKeyFile* probe = g_key_file_new();
@@ -39,6 +45,57 @@ std::string programFolder() {
     if (!slash) return std::string();
     *slash = '\0';
     return buffer;
+}
+
+// Reads fd to its end but no further than limit bytes. False, with errno set, on a read error.
+bool readAtMost(int fd, size_t limit, std::string& bytes) {
+    bytes.resize(limit);
+    size_t got = 0;
+    while (got < limit) {
+        const ssize_t count = read(fd, &bytes[got], limit - got);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<size_t>(count);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// The file that writing to path replaces: path itself, or the file its symbolic links lead to
+// (which need not exist yet). False, with failure set, when the links cannot be followed.
+bool followLinks(const std::string& path, std::string& target, std::string& failure) {
+    target = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return true;
+            failure = target + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) return true;
+        GError* error = nullptr;
+        gchar* link = g_file_read_link(target.c_str(), &error);
+        if (!link) {
+            failure = error->message;
+            g_error_free(error);
+            return false;
+        }
+        if (g_path_is_absolute(link)) {
+            target = link;
+        } else {
+            gchar* folder = g_path_get_dirname(target.c_str());
+            gchar* joined = g_build_filename(folder, link, nullptr);
+            target = joined;
+            g_free(joined);
+            g_free(folder);
+        }
+        g_free(link);
+    }
+    failure = path + ": " + std::strerror(ELOOP);
+    return false;
 }
 
 }  // namespace
@@ -67,6 +124,12 @@ void KeyFileSettingsStore::reset() {
 
 void KeyFileSettingsStore::parse(const char* data, size_t size) {
     reset();
+    // Editors that mark their UTF-8 put the mark before the group line, where GKeyFile refuses it.
+    const size_t markLength = sizeof kByteOrderMark - 1;
+    if (size >= markLength && std::memcmp(data, kByteOrderMark, markLength) == 0) {
+        data += markLength;
+        size -= markLength;
+    }
     const GKeyFileFlags flags =
         static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
     if (g_key_file_load_from_data(file, data, size, flags, nullptr)) return;
@@ -99,17 +162,51 @@ void KeyFileSettingsStore::parse(const char* data, size_t size) {
     if (!g_key_file_load_from_data(file, kept.data(), kept.size(), flags, nullptr)) reset();
 }
 
-void KeyFileSettingsStore::readFile() {
-    gchar* contents = nullptr;
-    gsize length = 0;
-    if (g_file_get_contents(path.c_str(), &contents, &length, nullptr) && length <= kMaxFileSize)
-        parse(contents, length);
-    else
-        reset();
-    g_free(contents);
+void KeyFileSettingsStore::refuse(const std::string& reason) {
+    state = FileState::Refused;
+    refusal = reason;
 }
 
-void KeyFileSettingsStore::beginRead() { readFile(); }
+void KeyFileSettingsStore::readFile() {
+    reset();
+    state = FileState::Missing;
+    refusal.clear();
+    // Looked at before it is opened, so that no device is ever opened. A folder on the way that
+    // is not one means there is no file, as a missing folder does; saving then says why.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) refuse(std::strerror(errno));
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) refuse(std::strerror(errno));
+        return;
+    }
+    // The file may have been replaced since it was looked at.
+    std::string bytes;
+    if (fstat(fd, &info) != 0) {
+        refuse(std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        refuse("not a regular file");
+    } else if (!readAtMost(fd, kMaxSettingsFileSize + 1, bytes)) {
+        refuse(std::strerror(errno));
+    } else if (bytes.size() > kMaxSettingsFileSize) {
+        refuse("larger than " + std::to_string(kMaxSettingsFileSize) + " bytes");
+    }
+    close(fd);
+    if (state == FileState::Refused) return;
+    state = FileState::Read;
+    parse(bytes.data(), bytes.size());
+}
+
+void KeyFileSettingsStore::beginRead() {
+    notices.clear();
+    readFile();
+    if (state == FileState::Refused)
+        notices.push_back(path + ": " + refusal + "; using the default settings");
+}
 
 bool KeyFileSettingsStore::readNumber(const char* name, int32_t& value) {
     GError* error = nullptr;
@@ -126,8 +223,16 @@ bool KeyFileSettingsStore::readText(const char* name, char* buffer, size_t size)
     gchar* text = g_key_file_get_string(file, kKeyFileGroup, name, nullptr);
     if (!text) return false;
     const size_t length = std::strlen(text);
-    const bool fits = size > 0 && length < size;
-    if (fits) std::memcpy(buffer, text, length + 1);
+    const bool fits = length > 0 && length < size;
+    if (fits) {
+        std::memcpy(buffer, text, length + 1);
+    } else if (length == 0) {
+        notices.push_back(path + ": " + name + " is empty; using the default");
+    } else {
+        notices.push_back(path + ": " + name + " is longer than " +
+                          std::to_string(size > 0 ? size - 1 : 0) +
+                          " characters; using the default");
+    }
     g_free(text);
     return fits;
 }
@@ -135,36 +240,60 @@ bool KeyFileSettingsStore::readText(const char* name, char* buffer, size_t size)
 void KeyFileSettingsStore::endRead() {}
 
 bool KeyFileSettingsStore::beginWrite() {
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const bool ok = g_mkdir_with_parents(folder, 0700) == 0;
-    g_free(folder);
-    if (!ok) return false;
     readFile();
+    if (state == FileState::Refused) {
+        failure = path + " was not read (" + refusal +
+                  "), and saving over it would lose what it holds.";
+        return false;
+    }
+    std::string reason;
+    if (!followLinks(path, target, reason)) {
+        failure = path + " cannot be written: " + reason;
+        return false;
+    }
+    gchar* folder = g_path_get_dirname(target.c_str());
+    const bool made = g_mkdir_with_parents(folder, 0700) == 0;
+    if (!made)
+        failure = std::string("The folder ") + folder + " cannot be made: " + std::strerror(errno);
+    g_free(folder);
+    return made;
+}
+
+bool KeyFileSettingsStore::writeNumber(const char* name, int32_t value) {
+    g_key_file_set_integer(file, kKeyFileGroup, name, value);
     return true;
 }
 
-void KeyFileSettingsStore::writeNumber(const char* name, int32_t value) {
-    g_key_file_set_integer(file, kKeyFileGroup, name, value);
-}
-
-void KeyFileSettingsStore::endWrite() {
+bool KeyFileSettingsStore::endWrite() {
+    struct stat info;
+    const mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : kNewFileMode;
     gsize length = 0;
     gchar* text = g_key_file_to_data(file, &length, nullptr);
-    // Written beside the file and renamed over it.
-    g_file_set_contents_full(path.c_str(), text, static_cast<gssize>(length),
-                             G_FILE_SET_CONTENTS_CONSISTENT, 0644, nullptr);
+    // Written beside the file and renamed over it, with the permissions the file had.
+    GError* error = nullptr;
+    const bool written = g_file_set_contents_full(target.c_str(), text, static_cast<gssize>(length),
+                                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, &error);
+    if (!written) {
+        failure = path + " cannot be written: " + error->message;
+        g_error_free(error);
+    }
     g_free(text);
+    return written;
 }
 
 void loadUserSettings(Settings& settings, bool& allMonitors) {
     KeyFileSettingsStore store;
     const std::string folder = defaultDataFolder();
     loadSettings(store, folder.c_str(), settings, allMonitors);
+    for (const std::string& notice : store.notices)
+        std::fprintf(stderr, "emberspire: %s\n", notice.c_str());
 }
 
-void saveUserSettings(const Settings& settings, bool allMonitors) {
+bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& failure) {
     KeyFileSettingsStore store;
-    saveSettings(store, settings, allMonitors);
+    if (saveSettings(store, settings, allMonitors)) return true;
+    failure = store.failure;
+    return false;
 }
 
 std::string defaultDataFolder() {

@@ -95,7 +95,14 @@ const LoadCase kLoadCases[] = {
      2, 120, true, 0, false, "C:\\Program Files\\Tarnwick\\Emberspire\\"},
     {"NonZeroFlagsAreOne", {dword("WantTrail", 2), dword("PrimaryOnly", 2)}, 6, 50, true, 1, true,
      "C:\\Program Files\\Tarnwick\\Emberspire\\"},
-    {"BackgroundOutOfRangeKept", {dword("BGType", 5)}, 6, 50, false, 5, true, "C:\\Program Files\\Tarnwick\\Emberspire\\"},
+    {"BackgroundOffTheListIsTheSky", {dword("BGType", 5)}, 6, 50, false, 1, true,
+     "C:\\Program Files\\Tarnwick\\Emberspire\\"},
+    {"NoBackgroundSelectedIsTheSky", {dword("BGType", 0xFFFFFFFFu)}, 6, 50, false, 1, true,
+     "C:\\Program Files\\Tarnwick\\Emberspire\\"},
+    {"TrailLongerThanTheBarIsItsEnd", {dword("TrailLength", 3000000), dword("WantTrail", 1)}, 6, 300, true, 1,
+     true, "C:\\Program Files\\Tarnwick\\Emberspire\\"},
+    {"LargestTrailLengthIsTheBarsEnd", {dword("TrailLength", 0x7FFFFFFFu)}, 6, 300, false, 1, true,
+     "C:\\Program Files\\Tarnwick\\Emberspire\\"},
     {"RegistryTypeIgnored", {raw("TrailLength", REG_BINARY, {200, 0, 0, 0})}, 6, 200, false, 1, true,
      "C:\\Program Files\\Tarnwick\\Emberspire\\"},
     {"LongerThanFourBytesIsDefault", {raw("TrailLength", REG_QWORD, {99, 0, 0, 0, 0, 0, 0, 0})}, 6, 50, false,
@@ -138,7 +145,8 @@ TEST_F(RegistryFixture, SaveWritesTheFiveNumbersAsDwordsAndNeverTheDataPath) {
     saverSettings().NumDragons = 4;
     saverSettings().TrailLength = 280;
     saverSettings().BGType = 0;
-    saveSettings();
+    std::string failure;
+    EXPECT_TRUE(saveSettings(failure)) << failure;
 
     const struct {
         const char* name;
@@ -163,7 +171,8 @@ TEST_F(RegistryFixture, SaveWritesTheFiveNumbersAsDwordsAndNeverTheDataPath) {
 
 TEST_F(RegistryFixture, SaveOnAFirstRunCreatesTheKeyWithoutADataPath) {
     loadSettings();
-    saveSettings();
+    std::string failure;
+    EXPECT_TRUE(saveSettings(failure)) << failure;
     DWORD value = 0;
     DWORD type = 0;
     EXPECT_TRUE(readDword("NumDragons", value, type));
@@ -171,12 +180,24 @@ TEST_F(RegistryFixture, SaveOnAFirstRunCreatesTheKeyWithoutADataPath) {
     EXPECT_FALSE(hasValue("dataPath"));
 }
 
-TEST_F(RegistryFixture, NegativeBackgroundRoundTrips) {
+TEST_F(RegistryFixture, AKeyThatCannotBeCreatedFailsTheSaveWithTheKeysNameAndTheReason) {
+    // Below a volatile key no lasting key can be made.
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarnwick");
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tarnwick", 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_WRITE, nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
     loadSettings();
-    saverSettings().BGType = -1;
-    saveSettings();
-    loadSettings();
-    EXPECT_EQ(saverSettings().BGType, -1);
+    std::string failure;
+    EXPECT_FALSE(saveSettings(failure));
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarnwick");
+    EXPECT_EQ(failure.find("HKEY_CURRENT_USER\\Software\\Tarnwick\\Emberspire: the key cannot be opened for "
+                           "writing: "),
+              0u)
+        << failure;
+    EXPECT_GT(failure.size(), 90u) << "the system's reason follows: " << failure;
+    EXPECT_FALSE(hasValue("NumDragons"));
 }
 
 }  // namespace
