@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the key-file settings reader as the text of settings.ini, then runs the
 // load rules over what it kept: nothing may crash, and every loaded value must obey the rules.
 #include "shell/common/SettingsRules.h"
-#include "shell/x11/KeyFileSettingsStore.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "assets/Pipeline.h"
+#include "base/DataPath.h"
+#include "base/Failure.h"
 #include "base/Settings.h"
 #include "base/gl.h"
-#include "city/Failure.h"
-#include "city/PackPath.h"
 
 namespace es {
 

@@ -40,6 +40,8 @@ struct Scene {
     // False only when the world cannot be allocated. A world that fails to load asks the platform
     // to quit and stays allocated for shutdown.
     bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings);
+    // The size of the target the front end draws into; the next render projects onto it.
+    void reshape(int32_t viewWidth, int32_t viewHeight);
     void advance(double dt);
     // One frame into the current context; the caller flushes and swaps.
     void render();
@@ -48,6 +50,9 @@ struct Scene {
 
     // True when the world holds its city and its dragons, so it can be updated and drawn.
     bool worldComplete() const;
+    // After init: why the world could not be built, in words for the front end to print; null
+    // when nothing failed.
+    const char* failure() const;
 };
 
 }  // namespace es

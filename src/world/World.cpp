@@ -5,12 +5,12 @@
 
 #include "anim/Skeleton.h"
 #include "assets/Pipeline.h"
+#include "base/DataPath.h"
+#include "base/Failure.h"
 #include "base/Random.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "city/City.h"
-#include "city/Failure.h"
-#include "city/PackPath.h"
 #include "world/Dragon.h"
 
 namespace es {

@@ -57,8 +57,4 @@ void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settin
 // Writes the five numeric values; never the data path. A store that cannot be opened is silent.
 void saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors);
 
-// Makes a path end with the separator: an empty text becomes the separator alone. False, and the
-// path unchanged, when the separator would not fit the buffer.
-bool endWithSeparator(char* path, size_t size);
-
 }  // namespace es

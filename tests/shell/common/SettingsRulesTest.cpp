@@ -133,14 +133,5 @@ TEST(SettingsRules, AStoreThatCannotBeOpenedForWritingGetsNothing) {
     EXPECT_TRUE(store.written.empty());
 }
 
-TEST(SettingsRules, EndWithSeparatorRespectsTheBuffer) {
-    char fits[4] = "ab";
-    EXPECT_TRUE(endWithSeparator(fits, sizeof fits));
-    EXPECT_STREQ(fits, "ab/");
-    char full[4] = "abc";
-    EXPECT_FALSE(endWithSeparator(full, sizeof full));
-    EXPECT_STREQ(full, "abc");
-}
-
 }  // namespace
 }  // namespace es
