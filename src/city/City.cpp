@@ -67,8 +67,7 @@ bool City::build(const Settings& settings) {
     int32_t count = 0;
     for (uint16_t g = 0; g < model->numGroups; ++g) count += isBuilding(model->groups[g]) ? 1 : 0;
     if (count > 0) {
-        buildings = new (std::nothrow) BuildingBox[count];
-        if (!buildings) return fail(failure, "no memory for the building boxes");
+        if (!buildings.allocate(count)) return fail(failure, "no memory for the building boxes");
     }
     buildingCount = count;
     int32_t next = 0;
@@ -138,8 +137,7 @@ void City::release() {
     cityTextures = nullptr;
     delete[] skyTextures;
     skyTextures = nullptr;
-    delete[] buildings;
-    buildings = nullptr;
+    buildings.release();
     buildingCount = 0;
     if (cityList != 0) glDeleteLists(cityList, 1);
     cityList = 0;

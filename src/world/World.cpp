@@ -97,7 +97,7 @@ bool World::init(const Settings& userSettings) {
         const int32_t skin = rand();
         if (dragon.numMaterials > 0) dragon.materials[0].textureId = textures[skin % textureCount].textureId;
     }
-    dragons = flock.release();
+    dragons.adopt(flock.release());
     dragonCount = count;
     if (!particlePool.init()) return fail(failure, "no memory for the smoke particles");
     return true;
@@ -127,8 +127,7 @@ void World::release() {
         delete city;
         city = nullptr;
     }
-    delete[] dragons;
-    dragons = nullptr;
+    dragons.release();
     dragonCount = 0;
     particlePool.release();
     delete dragonModel;

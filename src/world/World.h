@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "base/OwnedArray.h"
 #include "city/ParticlePool.h"
 #include "scene/CameraDirector.h"
+#include "world/Dragon.h"
 
 namespace es {
 
 struct City;
-struct Dragon;
 struct Settings;
 struct Skeleton;
 struct TextureEntry;
@@ -36,7 +37,7 @@ struct World {
     DragonModel* dragonModel = nullptr;
     TextureEntry* textures = nullptr;  // the dragon pack's textures, in pack order
     int32_t textureCount = 0;
-    Dragon* dragons = nullptr;
+    OwnedArray<Dragon> dragons;
     int32_t dragonCount = 0;
     ParticlePool particlePool;
     uint32_t smokeTexture = 0;
