@@ -1,6 +1,7 @@
 // The top-level render object: owns the world, sets the render state that stays fixed for the
-// whole run, and renders one frame at a time into the current OpenGL context. Every front end
-// drives the same four calls: init, advance, render, shutdown.
+// whole run, and renders one frame at a time into the current OpenGL context. The show runner
+// (shell/common/ShowRunner) drives its calls for every front end: init, reshape, advance, render,
+// shutdown.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,9 @@
 //   stop()                                 before it releases its context
 //
 // Nothing here knows a window system, so a new front end needs none of these steps again: it
-// makes a context current, calls start, and runs its own loop around frame.
+// makes a context current, calls start, and runs its own loop around frame. It keeps its drawable
+// within DrawableLimit (shell/common/DrawableLimit.h), and a Linux front end reports a failed start
+// with reportLoadFailure (shell/linux/LoadFailure.h). src/README.md shows the whole sequence.
 #pragma once
 
 #include <cstdint>

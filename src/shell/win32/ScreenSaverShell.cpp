@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "shell/common/DrawableLimit.h"
 #include "shell/win32/MonitorGeometry.h"
 #include "shell/win32/RegistrySettingsStore.h"
 #include "shell/win32/Win32Platform.h"
@@ -126,6 +127,14 @@ LRESULT onCreate(SaverShell& shell, HWND window) {
         MoveWindow(shell.glWindow, screen.x, screen.y, screen.width, screen.height, TRUE);
     }
     GetClientRect(shell.glWindow, &shell.targetRect);
+    // Some drivers fail on a drawable larger than they can draw; a larger desktop then shows the
+    // show in its top left part.
+    int32_t width = shell.targetRect.right;
+    int32_t height = shell.targetRect.bottom;
+    if (DrawableLimit::ofContext().clamp(width, height)) {
+        SetWindowPos(shell.glWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(shell.glWindow, &shell.targetRect);
+    }
 
     shell.script.configure();
     // A world that cannot load has posted the quit message; the readers have shown why.
