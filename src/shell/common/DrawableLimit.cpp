@@ -15,7 +15,8 @@ DrawableLimit DrawableLimit::ofContext() {
 }
 
 DrawableLimit DrawableLimit::within(int32_t maxWidth, int32_t maxHeight) const {
-    return DrawableLimit{width < maxWidth ? width : maxWidth, height < maxHeight ? height : maxHeight};
+    return DrawableLimit{width < maxWidth ? width : maxWidth,
+                         height < maxHeight ? height : maxHeight};
 }
 
 bool DrawableLimit::clamp(int32_t& w, int32_t& h) const {

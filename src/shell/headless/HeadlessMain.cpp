@@ -56,7 +56,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     OffscreenContext context;
     if (!context.create(width, height)) return 1;
     if (DrawableLimit::ofContext().clamp(width, height)) {
-        std::fprintf(stderr, "emberspire: a %dx%d picture is more than OpenGL can draw; it is made %dx%d\n",
+        std::fprintf(stderr,
+                     "emberspire: a %dx%d picture is more than OpenGL can draw; it is made %dx%d\n",
                      options.width, options.height, width, height);
         context.release();
         if (!context.create(width, height)) return 1;

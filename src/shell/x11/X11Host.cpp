@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,9 @@ unsigned long environmentWindow() {
     const char* text = std::getenv("XSCREENSAVER_WINDOW");
     if (!text) return 0;
     if (parseWindowId(text, id)) return id;
-    std::fprintf(stderr, "emberspire: XSCREENSAVER_WINDOW=\"%s\" is not a window id; drawing on the "
-                         "root window\n", text);
+    std::fprintf(stderr,
+                 "emberspire: XSCREENSAVER_WINDOW=\"%s\" is not a window id; drawing on the root "
+                 "window\n", text);
     return 0;
 }
 
@@ -170,11 +172,14 @@ bool X11Host::choose(const ShellOptions& options, const ShellLog& log) {
             if (options.hasGeometry) {
                 const int flags = XParseGeometry(options.geometry.c_str(), &x, &y, &width, &height);
                 // No window is larger than the screen it stands on.
-                if (width > static_cast<unsigned>(screenWidth) || height > static_cast<unsigned>(screenHeight)) {
-                    std::fprintf(stderr, "emberspire: a %ux%u window does not fit the %dx%d screen; it is "
-                                         "made to fit\n", width, height, screenWidth, screenHeight);
-                    if (width > static_cast<unsigned>(screenWidth)) width = static_cast<unsigned>(screenWidth);
-                    if (height > static_cast<unsigned>(screenHeight)) height = static_cast<unsigned>(screenHeight);
+                const unsigned maxWidth = static_cast<unsigned>(screenWidth);
+                const unsigned maxHeight = static_cast<unsigned>(screenHeight);
+                if (width > maxWidth || height > maxHeight) {
+                    std::fprintf(stderr,
+                                 "emberspire: a %ux%u window does not fit the %ux%u screen; it is "
+                                 "made to fit\n", width, height, maxWidth, maxHeight);
+                    width = std::min(width, maxWidth);
+                    height = std::min(height, maxHeight);
                 }
                 if (flags & XNegative) x += screenWidth - static_cast<int>(width);
                 if (flags & YNegative) y += screenHeight - static_cast<int>(height);

@@ -83,8 +83,8 @@ bool clampDrawable(const DrawableLimit& limit, int32_t& width, int32_t& height) 
     const int32_t askedWidth = width;
     const int32_t askedHeight = height;
     if (!limit.clamp(width, height)) return false;
-    std::fprintf(stderr, "emberspire: a %dx%d drawing area is more than OpenGL and the screen allow; "
-                         "it is made %dx%d\n", askedWidth, askedHeight, width, height);
+    std::fprintf(stderr, "emberspire: a %dx%d drawing area is more than OpenGL and the screen "
+                         "allow; it is made %dx%d\n", askedWidth, askedHeight, width, height);
     return true;
 }
 
@@ -135,7 +135,7 @@ void X11Shell::resize(int width, int height) {
     log.say("resized to %dx%d", w, h);
 }
 
-// The screen's monitors changed: the full-screen host follows the root, the GL window its rectangle.
+// The monitors changed: the full-screen host follows the root, the GL window its rectangle.
 void X11Shell::relayout() {
     if (options.mode != ShellMode::FullScreen) return;
     host.coverScreen();

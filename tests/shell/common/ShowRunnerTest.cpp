@@ -44,7 +44,8 @@ TEST_F(ShowRunnerTest, StartSetsTheFrameStateAndReportsAWorldThatCannotLoad) {
     EXPECT_EQ(viewport[2], 64);
     EXPECT_EQ(viewport[3], 48);
     ASSERT_NE(show.scene, nullptr);
-    EXPECT_EQ(std::string(settings.dataPath), std::string("/nonexistent-emberspire-data") + kPathSeparator);
+    EXPECT_EQ(std::string(settings.dataPath),
+              std::string("/nonexistent-emberspire-data") + kPathSeparator);
 
     // Nothing of the show drew a number: the generator stands where start seeded it.
     Random seeded;

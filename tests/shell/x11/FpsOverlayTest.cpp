@@ -25,7 +25,9 @@ constexpr double kDelta = 0.0311;
 
 struct Frame {
     std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * kWidth + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+    }
 };
 
 class FpsOverlayTest : public ::testing::Test {
@@ -50,7 +52,8 @@ protected:
         GlxWindow window;
         const int screen = DefaultScreen(display);
         const ScreenRect rect{0, 0, kWidth, kHeight};
-        EXPECT_TRUE(window.create(display, screen, RootWindow(display, screen), rect, true, false, log));
+        const Window root = RootWindow(display, screen);
+        EXPECT_TRUE(window.create(display, screen, root, rect, true, false, log));
         ShowRunner show;
         EXPECT_TRUE(show.start(settings, 42, kWidth, kHeight)) << show.failure();
         FpsOverlay fps;
@@ -71,7 +74,9 @@ protected:
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
         if (withOverlay) {
             EXPECT_NE(fps.text[0], '\0') << "the overlay had a figure to draw";
-            overlayWidth = 6 + static_cast<int>(std::strlen(fps.text)) * fps.font->max_bounds.width + 2;
+            const int glyphs = static_cast<int>(std::strlen(fps.text));
+            const int textWidth = glyphs * fps.font->max_bounds.width;
+            overlayWidth = 6 + textWidth + 2;
             overlayHeight = 6 + fps.font->ascent + fps.font->descent + 2;
         }
         fps.release(display);
@@ -105,8 +110,8 @@ TEST_F(FpsOverlayTest, LeavesEveryPixelOutsideItsCornerAsTheShowDrewIt) {
             }
         }
     }
-    EXPECT_EQ(differing, 0) << "pixels outside the overlay's " << overlayWidth << "x" << overlayHeight
-                            << " corner changed";
+    EXPECT_EQ(differing, 0) << "pixels outside the overlay's " << overlayWidth << "x"
+                            << overlayHeight << " corner changed";
     EXPECT_GT(inCorner, 0) << "the figure was drawn";
 }
 
