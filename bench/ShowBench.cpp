@@ -8,12 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "base/Random.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"
 #include "scene/Scene.h"
-#include "shell/common/GlState.h"
+#include "shell/common/ShowRunner.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
 #include "world/Dragon.h"
@@ -29,7 +28,7 @@ struct Show {
     OffscreenContext context;
     LinuxPlatform linuxPlatform;
     Settings settings;
-    Scene scene;
+    ShowRunner runner;
 
     bool start(int32_t width, int32_t height, int32_t dragons) {
         setPlatform(&linuxPlatform);
@@ -39,16 +38,13 @@ struct Show {
         settings.NumDragons = dragons;
         settings.WantTrail = true;
         settings.BGType = 1;
-        if (!context.create(width, height)) return false;
-        rng().seed(42);
-        setupGlState();
-        if (!scene.init(width, height, settings)) return false;
-        setupViewport(width, height);
-        return scene.worldComplete();
+        return context.create(width, height) && runner.start(settings, 42, width, height);
     }
 
+    World& world() { return *runner.scene->world; }
+
     ~Show() {
-        scene.shutdown();
+        runner.stop();
         context.release();
         setPlatform(nullptr);
     }
@@ -60,7 +56,7 @@ void worldUpdate(benchmark::State& state) {
         state.SkipWithError("the shipped data did not load");
         return;
     }
-    World& world = *show.scene.world;
+    World& world = show.world();
     for (auto _ : state) {
         world.update(kDelta, 0.0);
         benchmark::ClobberMemory();
@@ -74,7 +70,7 @@ void skinning(benchmark::State& state) {
         state.SkipWithError("the shipped data did not load");
         return;
     }
-    Dragon& dragon = show.scene.world->dragons[0];
+    Dragon& dragon = show.world().dragons[0];
     for (auto _ : state) {
         dragon.unskin();
         dragon.advance(kDelta);
@@ -93,9 +89,7 @@ void wholeFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        show.scene.advance(kDelta);
-        show.scene.render();
-        glFlush();
+        show.runner.frame(kDelta);
         glFinish();
     }
 }
@@ -110,8 +104,7 @@ void startUp(benchmark::State& state) {
             state.SkipWithError("the shipped data did not load");
             return;
         }
-        show.scene.advance(kDelta);
-        show.scene.render();
+        show.runner.frame(kDelta);
         glFinish();
     }
 }

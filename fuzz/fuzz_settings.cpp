@@ -5,7 +5,7 @@
 // every loaded value obeys the rules; a file that was read keeps its values and its dataPath
 // through the save, a link stays a link; anything that was refused is left as it was.
 #include "shell/common/SettingsRules.h"
-#include "shell/x11/KeyFileSettingsStore.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

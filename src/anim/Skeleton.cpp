@@ -21,10 +21,9 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
 
     const uint32_t rotations = source.numKeyFramesRot;
     const uint32_t translations = source.numKeyFramesTrans;
-    joint.rotationKeys = new (std::nothrow) Ms3dKeyframe[rotations];
-    joint.keyRotations = new (std::nothrow) Quaternion[rotations];
-    joint.translationKeys = new (std::nothrow) Ms3dKeyframe[translations];
-    if (!joint.rotationKeys || !joint.keyRotations || !joint.translationKeys) return false;
+    if (!joint.rotationKeys.allocate(rotations) || !joint.keyRotations.allocate(rotations) ||
+        !joint.translationKeys.allocate(translations))
+        return false;
     joint.numRotationKeys = static_cast<int32_t>(rotations);
     joint.numTranslationKeys = static_cast<int32_t>(translations);
 
@@ -46,12 +45,9 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
 }  // namespace
 
 void SkeletonJoint::release() {
-    delete[] rotationKeys;
-    delete[] translationKeys;
-    delete[] keyRotations;
-    rotationKeys = nullptr;
-    translationKeys = nullptr;
-    keyRotations = nullptr;
+    rotationKeys.release();
+    translationKeys.release();
+    keyRotations.release();
     numRotationKeys = 0;
     numTranslationKeys = 0;
 }
@@ -62,8 +58,7 @@ bool Skeleton::build(const Ms3dModel& model) {
     if (model.numJoints == 0) return true;
     // Without joint states the model was never prepared (or preparing it ran out of memory).
     if (!model.jointStates) return false;
-    joints = new (std::nothrow) SkeletonJoint[model.numJoints];
-    if (!joints) {
+    if (!joints.allocate(model.numJoints)) {
         showError("Unable to allocate memory!");
         return false;
     }
@@ -78,8 +73,7 @@ bool Skeleton::build(const Ms3dModel& model) {
 }
 
 void Skeleton::release() {
-    delete[] joints;
-    joints = nullptr;
+    joints.release();
     numJoints = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "anim/math/Quaternion.h"
 #include "anim/math/Vec3.h"
 #include "assets/Ms3dModel.h"
+#include "base/OwnedArray.h"
 
 namespace es {
 
@@ -17,9 +18,9 @@ struct SkeletonJoint {
     Vec3 position;  // bind position relative to the parent
     int32_t numRotationKeys = 0;
     int32_t numTranslationKeys = 0;
-    Ms3dKeyframe* rotationKeys = nullptr;     // time in milliseconds, value in radians
-    Ms3dKeyframe* translationKeys = nullptr;  // time in milliseconds, value the translation
-    Quaternion* keyRotations = nullptr;       // one per rotation key
+    OwnedArray<Ms3dKeyframe> rotationKeys;     // time in milliseconds, value in radians
+    OwnedArray<Ms3dKeyframe> translationKeys;  // time in milliseconds, value the translation
+    OwnedArray<Quaternion> keyRotations;       // one per rotation key
     Quaternion bindRotation;
     Matrix4 bindLocal;  // bind transform relative to the parent
 
@@ -34,7 +35,7 @@ struct SkeletonJoint {
 
 struct Skeleton {
     int32_t numJoints = 0;
-    SkeletonJoint* joints = nullptr;
+    OwnedArray<SkeletonJoint> joints;
     float animationFps = 0.0f;
 
     Skeleton() = default;

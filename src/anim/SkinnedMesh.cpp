@@ -11,18 +11,17 @@ namespace {
 constexpr uint32_t kMaxCount = 65535;  // the counts and indices are 16-bit
 
 template <typename T>
-T* copyArray(const T* source, uint32_t count) {
-    T* copy = new (std::nothrow) T[count];
-    if (copy && count > 0) std::memcpy(static_cast<void*>(copy), source, count * sizeof(T));
-    return copy;
+bool copyArray(OwnedArray<T>& copy, const T* source, uint32_t count) {
+    if (!copy.allocate(count)) return false;
+    if (count > 0) std::memcpy(static_cast<void*>(copy.items), source, count * sizeof(T));
+    return true;
 }
 
 // Fresh poses that take their hierarchy from the skeleton; playback starts finished at time 0.
 bool startFresh(SkinnedMesh& mesh, const Skeleton* skeleton, uint16_t numJoints) {
     mesh.skeleton = skeleton;
     mesh.numJoints = numJoints;
-    mesh.poses = new (std::nothrow) JointPose[numJoints];
-    if (!mesh.poses) return false;
+    if (!mesh.poses.allocate(numJoints)) return false;
     for (uint32_t i = 0; i < numJoints; ++i) {
         mesh.poses[i].parent = skeleton->joints[i].parent;
         mesh.poses[i].flags = skeleton->joints[i].flags;
@@ -35,9 +34,7 @@ bool startFresh(SkinnedMesh& mesh, const Skeleton* skeleton, uint16_t numJoints)
 bool allocateDrawRecords(SkinnedMesh& mesh, uint16_t numMaterials, uint16_t numGroups) {
     mesh.numMaterials = numMaterials;
     mesh.numGroups = numGroups;
-    mesh.materials = new (std::nothrow) MeshMaterial[numMaterials];
-    mesh.groups = new (std::nothrow) MeshGroup[numGroups];
-    if (mesh.materials && mesh.groups) return true;
+    if (mesh.materials.allocate(numMaterials) && mesh.groups.allocate(numGroups)) return true;
     showError("Unable to allocate memory!");
     return false;
 }
@@ -85,14 +82,12 @@ bool SkinnedMesh::buildPrototype(const Skeleton& skel, const Ms3dModel& model, u
     for (uint32_t g = 0; g < model.numGroups; ++g) triangles += model.groups[g].numTriangles;
     if (triangles > kMaxCount) return false;
     numTriangles = static_cast<uint16_t>(triangles);
-    indices = new (std::nothrow) uint16_t[3 * triangles];
-    if (!indices) return false;
+    if (!indices.allocate(3 * triangles)) return false;
 
     const bool welded = weldGroups(*this, model);
     weld.release();
     if (!welded) return false;
-    bindVertices = copyArray(vertices, numVertices);
-    return bindVertices != nullptr;
+    return copyArray(bindVertices, vertices.items, numVertices);
 }
 
 int32_t SkinnedMesh::addVertex(Vec3 position, Vec3 normal, float s, float t, int8_t boneId) {
@@ -110,9 +105,8 @@ int32_t SkinnedMesh::addVertex(Vec3 position, Vec3 normal, float s, float t, int
         const uint32_t capacity = vertexCapacity < 8 ? 16 : 2 * vertexCapacity;
         MeshVertex* grown = new (std::nothrow) MeshVertex[capacity];
         if (!grown) return -1;
-        if (numVertices > 0) std::memcpy(grown, vertices, numVertices * sizeof(MeshVertex));
-        delete[] vertices;
-        vertices = grown;
+        if (numVertices > 0) std::memcpy(grown, vertices.items, numVertices * sizeof(MeshVertex));
+        vertices.adopt(grown);
         vertexCapacity = capacity;
     }
     vertices[numVertices] = vertex;
@@ -126,15 +120,12 @@ bool SkinnedMesh::copyFromPrototype(const SkinnedMesh& prototype) {
     for (uint32_t m = 0; m < numMaterials; ++m) materials[m] = prototype.materials[m];
 
     numTriangles = prototype.numTriangles;
-    indices = copyArray(prototype.indices, 3u * numTriangles);
-    if (!indices) return false;
+    if (!copyArray(indices, prototype.indices.items, 3u * numTriangles)) return false;
     numVertices = prototype.numVertices;
-    vertices = copyArray(prototype.vertices, numVertices);
-    if (!vertices) return false;
+    if (!copyArray(vertices, prototype.vertices.items, numVertices)) return false;
     vertexCapacity = numVertices;
-    bindVertices = copyArray(prototype.bindVertices ? prototype.bindVertices : prototype.vertices,
-                             numVertices);
-    if (!bindVertices) return false;
+    const MeshVertex* bind = prototype.bindVertices ? prototype.bindVertices : prototype.vertices;
+    if (!copyArray(bindVertices, bind, numVertices)) return false;
     for (uint32_t g = 0; g < numGroups; ++g) groups[g] = prototype.groups[g];
     return true;
 }
@@ -156,27 +147,21 @@ void SkinnedMesh::skin() {
 }
 
 void SkinnedMesh::release() {
-    delete[] poses;
-    poses = nullptr;
+    poses.release();
     numJoints = 0;
     if (materials) {
         for (uint32_t m = 0; m < numMaterials; ++m) materials[m].release();
     }
-    delete[] materials;
-    materials = nullptr;
+    materials.release();
     numMaterials = 0;
-    delete[] groups;
-    groups = nullptr;
+    groups.release();
     numGroups = 0;
-    delete[] indices;
-    indices = nullptr;
+    indices.release();
     numTriangles = 0;
-    delete[] vertices;
-    vertices = nullptr;
+    vertices.release();
     numVertices = 0;
     vertexCapacity = 0;
-    delete[] bindVertices;
-    bindVertices = nullptr;
+    bindVertices.release();
     weld.release();
     skeleton = nullptr;
 }

@@ -13,21 +13,22 @@
 #include "anim/VertexWeld.h"
 #include "anim/math/Vec3.h"
 #include "assets/Ms3dModel.h"
+#include "base/OwnedArray.h"
 
 namespace es {
 
 struct SkinnedMesh {
     const Skeleton* skeleton = nullptr;  // shared, not owned
     uint16_t numJoints = 0;
-    JointPose* poses = nullptr;
+    OwnedArray<JointPose> poses;
     uint16_t numMaterials = 0;
-    MeshMaterial* materials = nullptr;
+    OwnedArray<MeshMaterial> materials;
     uint16_t numGroups = 0;
-    MeshGroup* groups = nullptr;
+    OwnedArray<MeshGroup> groups;
     uint16_t numTriangles = 0;
-    uint16_t* indices = nullptr;  // 3 * numTriangles, group after group
+    OwnedArray<uint16_t> indices;  // 3 * numTriangles, group after group
     uint16_t numVertices = 0;
-    MeshVertex* vertices = nullptr;  // skinned in place every frame
+    OwnedArray<MeshVertex> vertices;  // skinned in place every frame
 
     // Playback on the model's timeline (milliseconds); a clip never loops.
     float animTime = 0.0f;
@@ -43,7 +44,7 @@ struct SkinnedMesh {
     // The vertices in bind space, never animated. A round trip through bind space every frame
     // would drift by rounding error (by several percent of the model's size over a day), so
     // unskinning restores this copy instead of inverting the previous frame's matrices.
-    MeshVertex* bindVertices = nullptr;
+    OwnedArray<MeshVertex> bindVertices;
 
     SkinnedMesh() = default;
     SkinnedMesh(const SkinnedMesh&) = delete;

@@ -50,10 +50,8 @@ bool sameVertex(const MeshVertex& a, const MeshVertex& b) {
 
 bool VertexWeld::update(const MeshVertex* vertices, uint32_t numVertices) {
     if (!heads) {
-        heads = new (std::nothrow) uint16_t[kBuckets]();
-        next = new (std::nothrow) uint16_t[kMaxVertices]();
         count = 0;
-        if (!heads || !next) {
+        if (!heads.allocateZeroed(kBuckets) || !next.allocateZeroed(kMaxVertices)) {
             release();
             return false;
         }
@@ -84,10 +82,8 @@ int32_t VertexWeld::find(const MeshVertex* vertices, const MeshVertex& key) cons
 }
 
 void VertexWeld::release() {
-    delete[] heads;
-    delete[] next;
-    heads = nullptr;
-    next = nullptr;
+    heads.release();
+    next.release();
     count = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "anim/MeshVertex.h"
+#include "base/OwnedArray.h"
 
 namespace es {
 
@@ -12,9 +13,9 @@ namespace es {
 bool sameVertex(const MeshVertex& a, const MeshVertex& b);
 
 struct VertexWeld {
-    uint16_t* heads = nullptr;  // per bucket: first vertex index + 1, 0 when empty
-    uint16_t* next = nullptr;   // per vertex: next vertex index + 1 in the same bucket
-    uint32_t count = 0;         // vertices indexed so far, in array order
+    OwnedArray<uint16_t> heads;  // per bucket: first vertex index + 1, 0 when empty
+    OwnedArray<uint16_t> next;   // per vertex: next vertex index + 1 in the same bucket
+    uint32_t count = 0;          // vertices indexed so far, in array order
 
     VertexWeld() = default;
     VertexWeld(const VertexWeld&) = delete;

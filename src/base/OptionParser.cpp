@@ -95,7 +95,7 @@ bool OptionParser::next(OptionWord& word, std::string& error) {
     word.spec = spec;
     const std::string shown = word.option();
     switch (spec->value) {
-        case OptionValue::None:
+        case OptionValue::Flag:
             if (word.hasValue) {
                 error = shown + " takes no value (see " + program + " --help)";
                 return false;

@@ -13,14 +13,14 @@
 namespace es {
 
 enum class OptionValue {
-    None,      // a switch
+    Flag,      // a switch
     Required,  // the next word, or what follows "="
     Choice,    // optional: "=word", or the next word when it is one of `choices`
 };
 
 struct OptionSpec {
     const char* name;  // without dashes
-    OptionValue value = OptionValue::None;
+    OptionValue value = OptionValue::Flag;
     const char* choices = nullptr;  // Choice: "on|off"
 };
 

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "assets/Pipeline.h"
+#include "base/DataPath.h"
+#include "base/Failure.h"
 #include "base/Settings.h"
 #include "base/gl.h"
-#include "city/Failure.h"
-#include "city/PackPath.h"
 
 namespace es {
 
@@ -80,8 +80,7 @@ bool City::buildCity(const char* path) {
     int32_t count = 0;
     for (uint16_t g = 0; g < model->numGroups; ++g) count += isBuilding(model->groups[g]) ? 1 : 0;
     if (count > 0) {
-        buildings = new (std::nothrow) BuildingBox[count];
-        if (!buildings) return fail(failure, "no memory for the building boxes");
+        if (!buildings.allocate(count)) return fail(failure, "no memory for the building boxes");
     }
     buildingCount = count;
     int32_t next = 0;
@@ -145,8 +144,7 @@ void City::release() {
     cityTextures = nullptr;
     delete[] skyTextures;
     skyTextures = nullptr;
-    delete[] buildings;
-    buildings = nullptr;
+    buildings.release();
     buildingCount = 0;
     if (cityList != 0) glDeleteLists(cityList, 1);
     cityList = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/OwnedArray.h"
 #include "city/BuildingBox.h"
 
 namespace es {
@@ -29,7 +30,7 @@ struct City {
     TextureEntry* skyTextures = nullptr;   // null without a sky
     uint32_t skyList = 0;
     int32_t buildingCount = 0;
-    BuildingBox* buildings = nullptr;
+    OwnedArray<BuildingBox> buildings;
 
     // Why the last build failed, for the shells to print; null after a good build. The pack
     // readers show their own messages besides.

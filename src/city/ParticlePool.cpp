@@ -46,10 +46,8 @@ bool ParticlePool::init() {
     release();
     if (capacity < 0) return false;
     vertexCapacity = capacity * kCorners;
-    vertices = new (std::nothrow) SpriteVertex[vertexCapacity];
-    if (!vertices) return false;
-    particles = new (std::nothrow) Particle[capacity];
-    if (!particles) return false;
+    if (!vertices.allocate(vertexCapacity)) return false;
+    if (!particles.allocate(capacity)) return false;
     for (int32_t i = 0; i < kSmokeFrames; ++i) spinAngle[i] = 0.0f;
     for (int32_t i = 0; i < kSmokeFrames; ++i) spinRate[i] = static_cast<float>(rand() % 360 - 180);
     return true;
@@ -160,10 +158,8 @@ void ParticlePool::draw(float dt, Vec3 eye, Vec3 lookAt, uint32_t texture) {
 }
 
 void ParticlePool::release() {
-    delete[] particles;
-    particles = nullptr;
-    delete[] vertices;
-    vertices = nullptr;
+    particles.release();
+    vertices.release();
 }
 
 }  // namespace es

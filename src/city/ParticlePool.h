@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "anim/math/Vec3.h"
+#include "base/OwnedArray.h"
 #include "city/Particle.h"
 #include "city/SpriteVertex.h"
 
@@ -15,8 +16,8 @@ constexpr int32_t kSmokeFrames = 3;  // sprite frames used of the four in the st
 
 struct ParticlePool {
     int32_t capacity = 0;  // set by the owner before init
-    Particle* particles = nullptr;
-    SpriteVertex* vertices = nullptr;
+    OwnedArray<Particle> particles;
+    OwnedArray<SpriteVertex> vertices;
     int32_t vertexCapacity = 0;  // four corners per particle
     float spinAngle[kSmokeFrames] = {0.0f, 0.0f, 0.0f};  // degrees, kept within [0, 360]
     float spinRate[kSmokeFrames] = {0.0f, 0.0f, 0.0f};   // degrees per second

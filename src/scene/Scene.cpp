@@ -1,12 +1,13 @@
 #include "scene/Scene.h"
 
-#include <cstring>
 #include <ctime>
 #include <new>
 
+#include "base/DataPath.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"
+#include "city/City.h"
 #include "scene/CameraDirector.h"
 #include "world/World.h"
 
@@ -18,19 +19,6 @@ constexpr float kFogFarPlane = 600.0f;
 constexpr float kSkyFarPlane = 3000.0f;
 
 double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-// The data path must end with the separator before pack names are appended to it.
-void endDataPathWithSeparator(Settings& settings) {
-    char path[kPathBufferSize];
-    std::memcpy(path, settings.dataPath, sizeof path);
-    path[kPathBufferSize - 1] = '\0';
-    const size_t n = std::strlen(path);
-    if ((n == 0 || path[n - 1] != kPathSeparator) && n + 1 < sizeof path) {
-        path[n] = kPathSeparator;
-        path[n + 1] = '\0';
-    }
-    std::memcpy(settings.dataPath, path, sizeof path);
-}
 
 }  // namespace
 
@@ -64,7 +52,9 @@ bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings) {
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    endDataPathWithSeparator(settings);
+    // Pack names are appended to the data path, which must therefore end with the separator.
+    settings.dataPath[kPathBufferSize - 1] = '\0';
+    endWithSeparator(settings.dataPath, sizeof settings.dataPath);
     farPlane = settings.BGType == 0 ? kFogFarPlane : kSkyFarPlane;
 
     if (world) {
@@ -74,8 +64,7 @@ bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings) {
     world.reset(new (std::nothrow) World());
     if (!world) return false;
 
-    width = viewWidth;
-    height = viewHeight;
+    reshape(viewWidth, viewHeight);
 
     setupLight();
     setupFog();
@@ -89,7 +78,18 @@ void Scene::advance(double dt) {
     elapsed += dt;
 }
 
+void Scene::reshape(int32_t viewWidth, int32_t viewHeight) {
+    width = viewWidth;
+    height = viewHeight;
+}
+
 bool Scene::worldComplete() const { return world && world->city && world->dragons; }
+
+const char* Scene::failure() const {
+    if (!world) return "not enough memory for the world";
+    if (world->failure) return world->failure;
+    return world->city ? world->city->failure : nullptr;
+}
 
 void Scene::render() {
     glLoadIdentity();

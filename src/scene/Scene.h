@@ -1,6 +1,7 @@
 // The top-level render object: owns the world, sets the render state that stays fixed for the
-// whole run, and renders one frame at a time into the current OpenGL context. Every front end
-// drives the same four calls: init, advance, render, shutdown.
+// whole run, and renders one frame at a time into the current OpenGL context. The show runner
+// (shell/common/ShowRunner) drives its calls for every front end: init, reshape, advance, render,
+// shutdown.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct Scene {
     // False only when the world cannot be allocated. A world that fails to load asks the platform
     // to quit and stays allocated for shutdown.
     bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings);
+    // The size of the target the front end draws into; the next render projects onto it.
+    void reshape(int32_t viewWidth, int32_t viewHeight);
     void advance(double dt);
     // One frame into the current context; the caller flushes and swaps.
     void render();
@@ -48,6 +51,9 @@ struct Scene {
 
     // True when the world holds its city and its dragons, so it can be updated and drawn.
     bool worldComplete() const;
+    // After init: why the world could not be built, in words for the front end to print; null
+    // when nothing failed.
+    const char* failure() const;
 };
 
 }  // namespace es

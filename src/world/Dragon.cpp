@@ -49,9 +49,7 @@ bool Dragon::init(const Settings& settings) {
     if (wantTrail) {
         // The newest pair is written every frame, so the trail needs at least one point.
         if (trailLength < 1) return false;
-        trailLeft = new (std::nothrow) Vec3[trailLength];
-        trailRight = new (std::nothrow) Vec3[trailLength];
-        if (!trailLeft || !trailRight) return false;
+        if (!trailLeft.allocate(trailLength) || !trailRight.allocate(trailLength)) return false;
         for (int32_t i = 0; i < trailLength; ++i) trailLeft[i] = trailRight[i] = position;
     }
     setState(0, false);

@@ -8,6 +8,7 @@
 #include "anim/SkinnedMesh.h"
 #include "anim/math/Matrix4.h"
 #include "anim/math/Vec3.h"
+#include "base/OwnedArray.h"
 
 namespace es {
 
@@ -51,8 +52,8 @@ struct Dragon : SkinnedMesh {
     Matrix4 anchorMatrix;
     float bobOffset = 0.0f;
     float bobClock = 0.0f;
-    Vec3* trailLeft = nullptr;  // trailLength points each; index 0 is the newest
-    Vec3* trailRight = nullptr;
+    OwnedArray<Vec3> trailLeft;  // trailLength points each; index 0 is the newest
+    OwnedArray<Vec3> trailRight;
     float trailTimer = 0.0f;
     int32_t trailLength = 0;
     bool wantTrail = false;

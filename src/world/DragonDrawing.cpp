@@ -50,10 +50,8 @@ void Dragon::sampleTrail(double dt) {
 }
 
 void Dragon::releaseTrail() {
-    delete[] trailLeft;
-    trailLeft = nullptr;
-    delete[] trailRight;
-    trailRight = nullptr;
+    trailLeft.release();
+    trailRight.release();
 }
 
 void Dragon::draw() const {
@@ -72,8 +70,8 @@ void Dragon::draw() const {
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), vertices);
-    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices->normal : nullptr);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices->s : nullptr);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].normal : nullptr);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].s : nullptr);
     for (int32_t g = 0; g < numGroups; ++g) drawGroup(g);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

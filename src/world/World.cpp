@@ -5,12 +5,12 @@
 
 #include "anim/Skeleton.h"
 #include "assets/Pipeline.h"
+#include "base/DataPath.h"
+#include "base/Failure.h"
 #include "base/Random.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "city/City.h"
-#include "city/Failure.h"
-#include "city/PackPath.h"
 #include "world/Dragon.h"
 
 namespace es {
@@ -106,7 +106,7 @@ bool World::init(const Settings& userSettings) {
         const int32_t skin = rand();
         if (dragon.numMaterials > 0) dragon.materials[0].textureId = textures[skin % textureCount].textureId;
     }
-    dragons = flock.release();
+    dragons.adopt(flock.release());
     dragonCount = count;
     if (!particlePool.init()) return fail(failure, "no memory for the smoke particles");
     return true;
@@ -136,8 +136,7 @@ void World::release() {
         delete city;
         city = nullptr;
     }
-    delete[] dragons;
-    dragons = nullptr;
+    dragons.release();
     dragonCount = 0;
     particlePool.release();
     delete dragonModel;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "base/OwnedArray.h"
 #include "city/ParticlePool.h"
 #include "scene/CameraDirector.h"
+#include "world/Dragon.h"
 
 namespace es {
 
@@ -51,7 +53,7 @@ struct World {
     DragonModel* dragonModel = nullptr;
     TextureEntry* textures = nullptr;  // the dragon pack's textures, in pack order
     int32_t textureCount = 0;
-    Dragon* dragons = nullptr;
+    OwnedArray<Dragon> dragons;
     int32_t dragonCount = 0;
     ParticlePool particlePool;
     uint32_t smokeTexture = 0;

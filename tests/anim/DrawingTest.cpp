@@ -177,7 +177,7 @@ struct MeshDrawingTest : DrawingTest {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        const char* base = reinterpret_cast<const char*>(mesh.vertices);
+        const char* base = reinterpret_cast<const char*>(mesh.vertices.items);
         glVertexPointer(3, GL_FLOAT, 36, base);
         glNormalPointer(GL_FLOAT, 36, base + 12);
         glTexCoordPointer(2, GL_FLOAT, 36, base + 24);

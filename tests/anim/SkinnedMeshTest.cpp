@@ -238,7 +238,7 @@ TEST(SkinnedMeshBuildTest, WeldingAnArrayWithRepeatsFindsTheFirstCopy) {
     const MeshVertex a = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 2);
     const MeshVertex b = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 3);
     SkinnedMesh mesh;
-    mesh.vertices = new MeshVertex[4]{b, a, a, b};
+    mesh.vertices.adopt(new MeshVertex[4]{b, a, a, b});
     mesh.numVertices = 4;
     mesh.vertexCapacity = 4;
     EXPECT_EQ(mesh.addVertex(a.position, a.normal, a.s, a.t, a.boneId), 1);
@@ -288,7 +288,7 @@ TEST(SkinnedMeshTest, CopyOwnsItsArraysAndStartsWithFreshPoses) {
     EXPECT_EQ(copy.groups[0].numTriangles, 2);
     EXPECT_EQ(copy.numMaterials, 0);
 
-    const std::vector<MeshVertex> before(p.vertices, p.vertices + p.numVertices);
+    const std::vector<MeshVertex> before(p.vertices.items, p.vertices + p.numVertices);
     copy.startClip(0, 30, 1000, false);
     for (int i = 0; i < 40; ++i) {
         copy.unskin();
@@ -309,7 +309,7 @@ TEST(SkinnedMeshTest, SkinningMovesAttachedVerticesWithTheirJoints) {
     ASSERT_TRUE(built.build(animatedArm()));
     SkinnedMesh mesh;
     ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
-    const std::vector<MeshVertex> bind(mesh.vertices, mesh.vertices + mesh.numVertices);
+    const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
     // With every matrix still the identity, unskinning changes nothing.
     mesh.unskin();
     EXPECT_EQ(std::memcmp(bind.data(), mesh.vertices, bind.size() * sizeof(MeshVertex)), 0);

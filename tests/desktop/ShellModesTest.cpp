@@ -270,6 +270,47 @@ TEST_F(ShellFixture, AMissingDataFolderEndsWithTheReason) {
                             {"XDG_CONFIG_HOME=" + config.path}));
     EXPECT_EQ(child.wait(20.0), 1);
     EXPECT_NE(child.errors().find("could not be loaded"), std::string::npos) << child.errors();
+    EXPECT_NE(child.errors().find("the data folder " + config.path + "/nothing-here/ cannot be opened"),
+              std::string::npos)
+        << child.errors();
+}
+
+TEST_F(ShellFixture, AWindowLargerThanTheScreenIsMadeToFitAndSaysSo) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window", "--geometry", "32767x32767", "--dragons", "1"}));
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u) << child.errors();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(geometry(server.connection, gl, x, y, width, height));
+    EXPECT_LE(width, 1024);
+    EXPECT_LE(height, 768);
+    sleepSeconds(1.0);
+    EXPECT_TRUE(child.running()) << child.errors();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    EXPECT_NE(child.errors().find("a 32767x32767 window does not fit the 1024x768 screen"), std::string::npos)
+        << child.errors();
+}
+
+TEST_F(ShellFixture, AnXScreenSaverWindowThatIsNoWindowIdFallsBackToTheRootAndSaysSo) {
+    Child child;
+    ASSERT_TRUE(launch(child, {"-root", "--dragons", "1"}, {"XSCREENSAVER_WINDOW=junk-0x12"}));
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u) << child.errors();
+    Window root = 0;
+    Window parent = 0;
+    Window* kids = nullptr;
+    unsigned int count = 0;
+    ASSERT_TRUE(XQueryTree(server.connection, gl, &root, &parent, &kids, &count));
+    if (kids) XFree(kids);
+    EXPECT_EQ(parent, DefaultRootWindow(server.connection)) << "drawn on the root window";
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    EXPECT_NE(child.errors().find("XSCREENSAVER_WINDOW=\"junk-0x12\" is not a window id"), std::string::npos)
+        << child.errors();
 }
 
 TEST_F(ShellFixture, AFullScreenStaysAboveLaterWindows) {

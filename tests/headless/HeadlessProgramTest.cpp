@@ -25,6 +25,8 @@ TEST(HeadlessProgram, AMissingDataFolderFailsWithTheReason) {
     runAll({&run});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(output(run).find("c.kvr"), std::string::npos) << output(run);
+    EXPECT_NE(output(run).find("the data folder /nonexistent-emberspire-data/ cannot be opened"),
+              std::string::npos) << output(run);
     EXPECT_TRUE(run.frames.empty()) << "no frame of a world that never loaded";
     removeFolder(run);
 }

@@ -43,23 +43,20 @@ protected:
     void TearDown() override {
         delete world.city;
         world.city = nullptr;
-        delete[] world.dragons;
-        world.dragons = nullptr;
+        world.dragons.release();
     }
 
     void setBuildings(const std::vector<BuildingBox>& boxes) {
         City& city = *world.city;
-        delete[] city.buildings;
         city.buildingCount = static_cast<int32_t>(boxes.size());
-        city.buildings = new BuildingBox[boxes.size() > 0 ? boxes.size() : 1];
+        city.buildings.allocate(boxes.size() > 0 ? boxes.size() : 1);
         for (size_t i = 0; i < boxes.size(); ++i) city.buildings[i] = boxes[i];
     }
 
     // Dragons at the given positions, flying along +z with no rotation.
     void setDragons(const std::vector<Vec3>& positions) {
-        delete[] world.dragons;
         world.dragonCount = static_cast<int32_t>(positions.size());
-        world.dragons = new Dragon[positions.size()];
+        world.dragons.allocate(positions.size());
         for (size_t i = 0; i < positions.size(); ++i) {
             world.dragons[i].position = positions[i];
             world.dragons[i].direction = v3(0.0f, 0.0f, 1.0f);

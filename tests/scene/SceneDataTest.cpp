@@ -1,5 +1,5 @@
-// The scene over a world built from the shipped data: one frame runs the camera before the world
-// and leaves the render state as it found it.
+// The scene over a world built from the shipped data, started as the front ends start it: one
+// frame runs the camera before the world and leaves the render state as it found it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +7,11 @@
 #include <cstdlib>
 
 #include "anim/math/Matrix4.h"
-#include "base/Random.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"
 #include "scene/Scene.h"
-#include "shell/common/GlState.h"
+#include "shell/common/ShowRunner.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
 #include "world/Dragon.h"
@@ -33,16 +32,13 @@ protected:
         settings.TrailLength = 50;
         settings.BGType = GetParam();
         ASSERT_TRUE(context.create(kWidth, kHeight));
-        rng().seed(42);
-        setupGlState();
-        ASSERT_TRUE(scene.init(kWidth, kHeight, settings));
-        setupViewport(kWidth, kHeight);
-        ASSERT_TRUE(scene.worldComplete()) << (scene.world->failure ? scene.world->failure : "");
+        ASSERT_TRUE(show.start(settings, 42, kWidth, kHeight)) << show.failure();
+        ASSERT_TRUE(show.scene->worldComplete());
         ASSERT_FALSE(linuxPlatform.quitRequested);
     }
 
     void TearDown() override {
-        scene.shutdown();
+        show.stop();
         context.release();
         setPlatform(nullptr);
     }
@@ -52,10 +48,11 @@ protected:
     LinuxPlatform linuxPlatform;
     Settings settings;
     OffscreenContext context;
-    Scene scene;
+    ShowRunner show;
 };
 
 TEST_P(SceneDataTest, TheCameraFollowsTheDragonAsItWasBeforeTheWorldMoves) {
+    Scene& scene = *show.scene;
     const Dragon& dragon = scene.world->dragons[0];
     const Vec3 before = dragon.position;
     const Matrix4 orientation = dragon.orientation;
@@ -76,10 +73,7 @@ TEST_P(SceneDataTest, TheCameraFollowsTheDragonAsItWasBeforeTheWorldMoves) {
 
 TEST_P(SceneDataTest, AFrameDrawsAndRestoresTheRenderState) {
     // Six seconds: the camera has glided from its start to the dragon it follows.
-    for (int frame = 0; frame < 60; ++frame) {
-        scene.advance(0.1);
-        scene.render();
-    }
+    for (int frame = 0; frame < 60; ++frame) show.frame(0.1);
     glFinish();
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));

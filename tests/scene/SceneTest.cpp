@@ -155,6 +155,28 @@ TEST_F(SceneTest, AWorldThatFailsToLoadQuitsSilentlyAndIsNeverDrawn) {
     scene.shutdown();  // a second shutdown finds nothing to release
 }
 
+TEST_F(SceneTest, FailureNamesWhatCouldNotBeBuilt) {
+    Scene scene;
+    EXPECT_STREQ(scene.failure(), "not enough memory for the world") << "no world at all";
+    ASSERT_TRUE(scene.init(64, 48, settings));
+    ASSERT_NE(scene.failure(), nullptr);
+    EXPECT_NE(std::string(scene.failure()).find("c.kvr"), std::string::npos) << scene.failure();
+    scene.shutdown();
+}
+
+TEST_F(SceneTest, ReshapeMovesTheNextProjectionToTheNewAspect) {
+    Scene scene;
+    ASSERT_TRUE(scene.init(64, 48, settings));
+    scene.reshape(200, 50);
+    EXPECT_EQ(scene.width, 200);
+    EXPECT_EQ(scene.height, 50);
+    scene.render();
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    EXPECT_NEAR(m[5] / m[0], 4.0, 1e-5);
+    scene.shutdown();
+}
+
 TEST_F(SceneTest, InitAgainReplacesTheWorld) {
     Scene scene;
     ASSERT_TRUE(scene.init(64, 48, settings));

@@ -39,9 +39,8 @@ struct DragonRig {
 
     void setBuildings(std::initializer_list<BuildingBox> boxes) {
         City& city = *world.city;
-        delete[] city.buildings;
         city.buildingCount = static_cast<int32_t>(boxes.size());
-        city.buildings = new BuildingBox[boxes.size()];
+        city.buildings.allocate(boxes.size());
         int32_t i = 0;
         for (const BuildingBox& box : boxes) city.buildings[i++] = box;
     }

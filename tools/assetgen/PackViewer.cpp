@@ -115,7 +115,7 @@ void PackViewer::drawDragon(Vec3 position, float yaw, int32_t skin, int32_t clip
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    const unsigned char* base = reinterpret_cast<const unsigned char*>(dragon.vertices);
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(dragon.vertices.items);
     glVertexPointer(3, GL_FLOAT, 36, base);
     glNormalPointer(GL_FLOAT, 36, base + 12);
     glTexCoordPointer(2, GL_FLOAT, 36, base + 24);

@@ -1,5 +1,6 @@
 #include "shell/common/SettingsOverrides.h"
 
+#include "base/DataPath.h"
 #include "shell/common/SettingsLimits.h"
 #include "shell/common/SettingsRules.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/DataPath.h"
+
 namespace es {
 
 namespace {
@@ -12,15 +14,6 @@ int32_t readOr(SettingsValueStore& store, const char* name, int32_t fallback) {
 }
 
 }  // namespace
-
-bool endWithSeparator(char* path, size_t size) {
-    const size_t length = std::strlen(path);
-    if (length > 0 && path[length - 1] == kPathSeparator) return true;
-    if (length + 2 > size) return false;
-    path[length] = kPathSeparator;
-    path[length + 1] = '\0';
-    return true;
-}
 
 void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settings& settings,
                   bool& allMonitors) {

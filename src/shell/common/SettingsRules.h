@@ -63,8 +63,4 @@ void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settin
 // the store could not be opened or did not take them all.
 bool saveSettings(SettingsValueStore& store, const Settings& settings, bool allMonitors);
 
-// Makes a path end with the separator: an empty text becomes the separator alone. False, and the
-// path unchanged, when the separator would not fit the buffer.
-bool endWithSeparator(char* path, size_t size);
-
 }  // namespace es

@@ -8,21 +8,20 @@
 #include <string>
 #include <system_error>
 
-#include "base/Random.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"
-#include "city/City.h"
 #include "scene/Scene.h"
+#include "shell/common/DrawableLimit.h"
 #include "shell/common/FrameClock.h"
-#include "shell/common/GlState.h"
+#include "shell/common/ShowRunner.h"
 #include "shell/common/TraceWriter.h"
 #include "shell/headless/HeadlessOptions.h"
 #include "shell/headless/PngShot.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 #include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/LoadFailure.h"
 #include "shell/linux/OffscreenContext.h"
-#include "shell/x11/KeyFileSettingsStore.h"
-#include "world/World.h"
 
 namespace es {
 
@@ -33,18 +32,6 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void onStopSignal(int) { stopSignal = 1; }
 
 double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-// What the loaders say went wrong, beyond the message boxes the readers have printed.
-void reportLoadFailure(const Scene& scene) {
-    const World* world = scene.world.get();
-    if (!world) {
-        std::fprintf(stderr, "emberspire: not enough memory for the world\n");
-        return;
-    }
-    if (world->failure) std::fprintf(stderr, "emberspire: %s\n", world->failure);
-    if (world->city && world->city->failure && world->city->failure != world->failure)
-        std::fprintf(stderr, "emberspire: %s\n", world->city->failure);
-}
 
 struct Figures {
     int64_t frames = 0;
@@ -64,8 +51,17 @@ struct Figures {
 };
 
 int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform& platform) {
+    int32_t width = options.width;
+    int32_t height = options.height;
     OffscreenContext context;
-    if (!context.create(options.width, options.height)) return 1;
+    if (!context.create(width, height)) return 1;
+    if (DrawableLimit::ofContext().clamp(width, height)) {
+        std::fprintf(stderr,
+                     "emberspire: a %dx%d picture is more than OpenGL can draw; it is made %dx%d\n",
+                     options.width, options.height, width, height);
+        context.release();
+        if (!context.create(width, height)) return 1;
+    }
 
     TraceWriter trace;
     if (!options.tracePath.empty() && !trace.open(options.tracePath.c_str())) {
@@ -81,26 +77,24 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
                          options.shotDir.c_str(), error.message().c_str());
             return 1;
         }
-        shot.reserve(options.width, options.height);
+        shot.reserve(width, height);
     }
 
-    rng().seed(options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr)));
-
-    setupGlState();
-    Scene* scene = new Scene();
-    const bool allocated = scene->init(options.width, options.height, settings);
-    setupViewport(options.width, options.height);
+    ShowRunner show;
+    const uint32_t seed = options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    const bool started = show.start(settings, seed, width, height);
     FrameClock clock;
     clock.start();
 
     int status = 0;
-    if (!allocated || platform.quitRequested) {
-        reportLoadFailure(*scene);
+    if (!started || platform.quitRequested) {
+        reportLoadFailure(show.failure(), settings.dataPath);
         status = 1;
     } else {
-        trace.writeFrame(0, 0.0, *scene);
+        Scene& scene = *show.scene;
+        trace.writeFrame(0, 0.0, scene);
         Figures figures;
-        if (options.benchmark) scene->profile = &figures.scene;
+        if (options.benchmark) scene.profile = &figures.scene;
         FrameTiming timing;
         const auto wallStart = std::chrono::steady_clock::now();
         for (int64_t frame = 1; !options.hasFrames || frame <= options.frames; ++frame) {
@@ -108,13 +102,11 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
             const double frameStart = options.benchmark ? cpuSeconds() : 0.0;
             const double delta = options.hasFixedDt ? clampFrameDelta(options.fixedDt)
                                                     : timing.step(clock.now());
-            scene->advance(delta);
-            scene->render();
-            glFlush();
+            show.frame(delta);
             glFinish();  // the offscreen counterpart of the buffer swap: the frame is complete
             if (options.benchmark) figures.frameCpuSeconds += cpuSeconds() - frameStart;
             ++figures.frames;
-            trace.writeFrame(frame, delta, *scene);
+            trace.writeFrame(frame, delta, scene);
             if (!options.shotDir.empty() && frame % options.shotEvery == 0) {
                 char name[64];
                 std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame));
@@ -127,13 +119,12 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
         }
         figures.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        scene->profile = nullptr;
+        scene.profile = nullptr;
         if (options.benchmark) figures.print();
     }
 
     // Teardown in order: the scene while the context is current, then the context.
-    scene->shutdown();
-    delete scene;
+    show.stop();
     if (!trace.close()) {
         std::fprintf(stderr, "emberspire: could not write the trace %s\n", options.tracePath.c_str());
         status = 1;

@@ -1,5 +1,7 @@
-// The headless runner: the show drawn offscreen for a given number of frames, with an optional
-// fixed delta, seed, trace, PNG shots and timing figures.
+// The headless runner: the show drawn offscreen (EGL) for a number of frames or until SIGTERM
+// or SIGINT, with an optional seed, fixed delta, JSON Lines trace, PNG shots and timing figures
+// (--benchmark). Not supported: input, a window, pacing by the display's refresh (frames run back
+// to back) and sizes beyond 16384 on a side.
 #pragma once
 
 namespace es {

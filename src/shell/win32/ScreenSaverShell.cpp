@@ -4,12 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <new>
 
-#include "base/Random.h"
-#include "base/gl.h"
-#include "scene/Scene.h"
-#include "shell/common/GlState.h"
+#include "shell/common/DrawableLimit.h"
 #include "shell/win32/MonitorGeometry.h"
 #include "shell/win32/RegistrySettingsStore.h"
 #include "shell/win32/Win32Platform.h"
@@ -96,13 +92,10 @@ LRESULT repaintPalette(SaverShell& shell) {
 
 void renderFrame(SaverShell& shell) {
     const double delta = shell.script.deltaOr(shell.timing.step(shell.clock.now()));
-    if (shell.scene) {
-        shell.scene->advance(delta);
-        shell.scene->render();
-    }
-    glFlush();
+    shell.show.frame(delta);
     shell.readback.afterFrame(shell.targetRect.right, shell.targetRect.bottom, shell.preview);
-    if (shell.script.frameDone(delta, shell.scene)) PostMessageA(shell.hostWindow, WM_CLOSE, 0, 0);
+    if (shell.script.frameDone(delta, shell.show.scene.get()))
+        PostMessageA(shell.hostWindow, WM_CLOSE, 0, 0);
     SwapBuffers(shell.glDc);
 }
 
@@ -134,12 +127,20 @@ LRESULT onCreate(SaverShell& shell, HWND window) {
         MoveWindow(shell.glWindow, screen.x, screen.y, screen.width, screen.height, TRUE);
     }
     GetClientRect(shell.glWindow, &shell.targetRect);
+    // Some drivers fail on a drawable larger than they can draw; a larger desktop then shows the
+    // show in its top left part.
+    int32_t width = shell.targetRect.right;
+    int32_t height = shell.targetRect.bottom;
+    if (DrawableLimit::ofContext().clamp(width, height)) {
+        SetWindowPos(shell.glWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(shell.glWindow, &shell.targetRect);
+    }
 
     shell.script.configure();
-    rng().seed(shell.script.seedOr(static_cast<uint32_t>(std::time(nullptr))));
-    initGlState();
-    resizeViewport(shell.targetRect.right, shell.targetRect.bottom);
-    shell.script.started(shell.scene);
+    // A world that cannot load has posted the quit message; the readers have shown why.
+    shell.show.start(saverSettings(), shell.script.seedOr(static_cast<uint32_t>(std::time(nullptr))),
+                     shell.targetRect.right, shell.targetRect.bottom);
+    shell.script.started(shell.show.scene.get());
     shell.readback.configure();
     shell.clock.start();
     return 0;
@@ -147,11 +148,7 @@ LRESULT onCreate(SaverShell& shell, HWND window) {
 
 LRESULT onDestroy(SaverShell& shell) {
     shell.script.finish();
-    if (shell.scene) {
-        shell.scene->shutdown();
-        delete shell.scene;
-        shell.scene = nullptr;
-    }
+    shell.show.stop();
     wglMakeCurrent(nullptr, nullptr);
     ReleaseDC(shell.glWindow, shell.glDc);
     shell.glDc = nullptr;
@@ -219,18 +216,6 @@ HWND createGlWindow(int x, int y, int width, int height, HWND parent) {
     if (!wglMakeCurrent(shell.glDc, shell.glContext)) return failWindow("Sorry dude. Can't activate the RC.");
     return window;
 }
-
-void initGlState() {
-    SaverShell& shell = saverShell();
-    setupGlState();
-    shell.scene = new (std::nothrow) Scene;
-    if (shell.scene) {
-        shell.scene->init(shell.targetRect.right - shell.targetRect.left,
-                          shell.targetRect.bottom - shell.targetRect.top, saverSettings());
-    }
-}
-
-void resizeViewport(int width, int height) { setupViewport(width, height); }
 
 LRESULT CALLBACK GlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SaverShell& shell = saverShell();

@@ -1,6 +1,11 @@
-// The saver's answer to the screen saver library: ScreenSaverProc builds the OpenGL child window,
-// its pixel format and context and the scene when the host window is created, renders a frame at
-// every paint of the OpenGL window and takes everything down with the host window.
+// The Windows shell. Modes, as the screen saver library hands them over:
+//   /s          full screen on the primary monitor or across all of them; input ends it
+//   /p HWND     the preview inside the display settings' little screen
+//   /c          the settings dialog (SettingsDialogProc), /a the password changer
+// Not supported: drawing into any other window, and resizing while the show runs.
+// ScreenSaverProc builds the OpenGL child window, its pixel format and context and starts the show
+// runner when the host window is created, draws a frame at every paint of the OpenGL window and
+// takes everything down with the host window.
 #pragma once
 
 #include <windows.h>
@@ -8,13 +13,12 @@
 #include <cstdint>
 
 #include "shell/common/FrameClock.h"
+#include "shell/common/ShowRunner.h"
 #include "shell/win32/PixelFormatChoice.h"
 #include "shell/win32/ReadbackProbe.h"
 #include "shell/win32/ScriptedRun.h"
 
 namespace es {
-
-struct Scene;
 
 struct SaverShell {
     HWND hostWindow = nullptr;
@@ -26,7 +30,7 @@ struct SaverShell {
     bool preview = false;
     RECT targetRect = {0, 0, 0, 0};
     FrameTiming timing;  // previousFrameTime and frameDelta
-    Scene* scene = nullptr;
+    ShowRunner show;
     FrameClock clock;
     ReadbackProbe readback;
     ScriptedRun script;
@@ -36,8 +40,6 @@ SaverShell& saverShell();
 
 // The OpenGL child window with a current context, or null after one of the "Sorry dude." boxes.
 HWND createGlWindow(int x, int y, int width, int height, HWND parent);
-void initGlState();
-void resizeViewport(int width, int height);
 
 LRESULT CALLBACK GlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

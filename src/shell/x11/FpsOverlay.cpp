@@ -40,7 +40,10 @@ void FpsOverlay::draw(double now, int width, int height) {
     }
     if (!text[0]) return;
 
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
+    // With colour tracking on, the text's colour would become the show's material; the lighting
+    // bit keeps the material and the tracking switch, which is off while the text is drawn.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);

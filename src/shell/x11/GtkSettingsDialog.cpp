@@ -4,7 +4,7 @@
 #include "base/platform.h"
 #include "shell/common/SettingsDialog.h"
 #include "shell/linux/LinuxPlatform.h"
-#include "shell/x11/KeyFileSettingsStore.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 
 #include <gtk/gtk.h>
 

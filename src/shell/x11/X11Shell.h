@@ -1,5 +1,14 @@
-// The X11/GLX shell: a window, the full screen, or drawing inside another program's window
-// (XScreenSaver, xsecurelock), with the OpenGL child window, the frame loop and the teardown.
+// The X11/GLX shell. Modes:
+//   --window      an ordinary resizable window (the default); Escape, q or closing it ends it
+//   --fullscreen  an override-redirect window over the whole screen, the show on the primary
+//                 monitor or all of them; any key, button or pointer movement ends it
+//   --root, --window-id ID, $XSCREENSAVER_WINDOW
+//                 inside another program's window (XScreenSaver, xsecurelock), following its
+//                 size; input never ends it, SIGTERM and SIGINT do
+// Not supported: Wayland without XWayland, drawing into a window of another screen than the
+// default one, and more than one show per process (XScreenSaver starts one per monitor).
+// Built from the host window (X11Host), the OpenGL window (GlxWindow), the X error trap and the
+// show runner every front end shares.
 #pragma once
 
 #include "shell/x11/ShellOptions.h"

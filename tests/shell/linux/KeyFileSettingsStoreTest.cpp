@@ -1,4 +1,4 @@
-#include "shell/x11/KeyFileSettingsStore.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

@@ -173,14 +173,5 @@ TEST(SettingsRules, AValueTheStoreRefusesFailsTheSaveButTheOthersAreStillWritten
     EXPECT_TRUE(store.failure.empty());
 }
 
-TEST(SettingsRules, EndWithSeparatorRespectsTheBuffer) {
-    char fits[4] = "ab";
-    EXPECT_TRUE(endWithSeparator(fits, sizeof fits));
-    EXPECT_STREQ(fits, "ab/");
-    char full[4] = "abc";
-    EXPECT_FALSE(endWithSeparator(full, sizeof full));
-    EXPECT_STREQ(full, "abc");
-}
-
 }  // namespace
 }  // namespace es

@@ -1,8 +1,17 @@
-#include "city/PackPath.h"
+#include "base/DataPath.h"
 
 #include <cstring>
 
 namespace es {
+
+bool endWithSeparator(char* path, size_t size) {
+    const size_t length = std::strlen(path);
+    if (length > 0 && path[length - 1] == kPathSeparator) return true;
+    if (length + 2 > size) return false;
+    path[length] = kPathSeparator;
+    path[length + 1] = '\0';
+    return true;
+}
 
 bool packPath(const Settings& settings, const char* name, char (&out)[kPathBufferSize]) {
     out[0] = '\0';

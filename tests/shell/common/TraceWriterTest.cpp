@@ -45,17 +45,9 @@ protected:
         scene.world.reset(new World());
         World& world = *scene.world;
         world.dragonCount = 2;
-        world.dragons = new Dragon[2];
+        world.dragons.adopt(new Dragon[2]);
         world.particlePool.capacity = 3;
-        world.particlePool.particles = new Particle[3];
-    }
-    void TearDown() override {
-        World& world = *scene.world;
-        delete[] world.dragons;
-        world.dragons = nullptr;
-        delete[] world.particlePool.particles;
-        world.particlePool.particles = nullptr;
-        scene.world.reset();
+        world.particlePool.particles.adopt(new Particle[3]);
     }
     Scene scene;
 };
