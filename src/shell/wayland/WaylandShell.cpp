@@ -581,6 +581,8 @@ void WaylandShell::frame() {
         if (surface->drawsShow() && surface->ready() && !first) first = surface;
     if (!first || !egl.makeCurrent(first->eglSurface)) return;
     if (spanning) span.bind();
+    // The first surface the context is made current on sets the viewport to that surface's size.
+    glViewport(0, 0, show.width, show.height);
     show.frame();
     if (options.showFps) fps.draw(show.clock.now(), show.width, show.height);
     glFlush();
