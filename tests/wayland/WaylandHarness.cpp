@@ -132,9 +132,9 @@ std::vector<std::string> Compositor::environment() const {
 }
 
 std::string Compositor::run(const std::string& command, int* status) const {
-    std::string line = "env";
+    std::string line = "export";
     for (const std::string& entry : environment()) line += " '" + entry + "'";
-    return desktop::run(line + " " + command, status);
+    return desktop::run(line + "; " + command, status);
 }
 
 bool Compositor::screenshot(const std::string& name, desktop::Image& out, const std::string& output) const {

@@ -66,9 +66,11 @@ struct WaylandFixture : ::testing::Test {
         ASSERT_EQ(status, 0);
     }
 
+    // The headless seat has no keyboard until wtype adds its own: wait before typing, so that the
+    // program has taken the new keyboard when the key comes.
     void key(const std::string& name) {
         int status = 0;
-        compositor.run("wtype -k " + name, &status);
+        compositor.run("wtype -s 300 -k " + name, &status);
         EXPECT_EQ(status, 0) << "wtype failed";
     }
 
