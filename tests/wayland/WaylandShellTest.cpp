@@ -183,6 +183,20 @@ TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers)
     EXPECT_NE(child.errors().find("view 200x150 over 1 surface"), std::string::npos) << child.errors();
 }
 
+TEST_F(WaylandFixture, HighDensityOutputGetsABufferOfItsFullSize) {
+    ASSERT_TRUE(compositor.startSway("output HEADLESS-1 scale 2\n"));
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--verbose"}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("scale-2", shot)) << child.errors();
+    EXPECT_EQ(shot.width, 320);
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("surface configured to 160x120 at scale 2"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("view 320x240 over 1 surface"), std::string::npos) << errors;
+}
+
 // The README's swayidle line, run as written but for a timeout of a few seconds.
 TEST_F(WaylandFixture, SwayidleLineOfTheReadmeStartsTheSaver) {
     std::ifstream readme(EMBERSPIRE_README);

@@ -70,6 +70,7 @@ struct ShowSurface {
     wl_callback* frameCallback = nullptr;
     int32_t width = 0;  // as configured, in surface coordinates
     int32_t height = 0;
+    int32_t scale = 1;  // buffer pixels per surface coordinate: its output's scale
     int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
     int32_t pendingHeight = 0;
     bool configured = false;
@@ -137,6 +138,7 @@ struct WaylandShell {
     void createOutputSurface(WaylandOutput& output);
     bool makeRole(ShowSurface& surface);
     void configured(ShowSurface& surface, int32_t width, int32_t height);
+    void sizeBuffer(ShowSurface& surface);
     void destroySurface(ShowSurface*& surface);
     void relayout();
     bool start();
@@ -377,6 +379,8 @@ void WaylandShell::outputChanged(WaylandOutput& output) {
     say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y, output.rect.width,
         output.rect.height);
     if (fullScreen && !output.surface && egl.context != EGL_NO_CONTEXT) createOutputSurface(output);
+    if (output.surface && output.surface->configured && output.surface->scale != output.scale)
+        sizeBuffer(*output.surface);
     relayout();
 }
 
@@ -458,6 +462,18 @@ void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t heigh
     surface.height = height;
     surface.configured = true;
     if (!resized) return;
+    sizeBuffer(surface);
+    relayout();
+}
+
+// The buffer at the output's scale, so that a high-density output gets every pixel drawn; the
+// scale takes effect with the next frame's commit.
+void WaylandShell::sizeBuffer(ShowSurface& surface) {
+    const bool scalable = wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+    surface.scale = surface.output && scalable ? surface.output->scale : 1;
+    if (scalable) wl_surface_set_buffer_scale(surface.surface, surface.scale);
+    const int32_t width = surface.width * surface.scale;
+    const int32_t height = surface.height * surface.scale;
     if (!surface.eglWindow) {
         surface.eglWindow = wl_egl_window_create(surface.surface, width, height);
         if (surface.eglWindow) surface.eglSurface = egl.createSurface(surface.eglWindow);
@@ -469,8 +485,7 @@ void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t heigh
     } else {
         wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
     }
-    say("surface configured to %dx%d", width, height);
-    relayout();
+    say("surface configured to %dx%d at scale %d", surface.width, surface.height, surface.scale);
 }
 
 void WaylandShell::destroySurface(ShowSurface*& surface) {
@@ -488,16 +503,18 @@ void WaylandShell::destroySurface(ShowSurface*& surface) {
     surface = nullptr;
 }
 
-// The outputs or the window changed: which surface shows which part of the view, and the view.
+// The outputs or the window changed: which surface shows which part of the view, and the view, in
+// buffer pixels. Outputs of mixed scales span as if each pixel were the same size.
 void WaylandShell::relayout() {
     std::vector<ScreenRect> places;
     std::vector<ShowSurface*> placed;
     for (ShowSurface* surface : surfaces) {
         if (!surface->configured) continue;
-        ScreenRect place{0, 0, surface->width, surface->height};
+        const int32_t scale = surface->scale;
+        ScreenRect place{0, 0, surface->width * scale, surface->height * scale};
         if (surface->output) {
-            place.x = surface->output->rect.x;
-            place.y = surface->output->rect.y;
+            place.x = surface->output->rect.x * scale;
+            place.y = surface->output->rect.y * scale;
         }
         places.push_back(place);
         placed.push_back(surface);
@@ -546,13 +563,8 @@ bool WaylandShell::start() {
         return false;
     }
     say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::vector<ScreenRect> places;
-    for (ShowSurface* surface : surfaces)
-        if (surface->configured) places.push_back(ScreenRect{0, 0, surface->width, surface->height});
-    const ScreenRect view = showView(places, true);
-    if (!show.start(view.width > 0 ? view.width : kDefaultWidth, view.height > 0 ? view.height : kDefaultHeight,
-                    settings, linuxPlatform))
-        return false;
+    // The view's real size follows from the layout below.
+    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform)) return false;
     showStarted = true;
     if (options.showFps && !fps.create()) std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
     relayout();
