@@ -17,9 +17,9 @@
 namespace es {
 namespace {
 
-constexpr int kRate = 20;             // frames per second, well within reach of both
-constexpr double kWarmUp = 2.0;       // seconds for the packs to load and the first frames
-constexpr double kMeasured = 6.0;     // seconds measured
+constexpr int kRate = 20;          // frames per second, well within reach of both
+constexpr double kWarmUp = 2.0;    // seconds for the packs to load and the first frames
+constexpr double kMeasured = 6.0;  // seconds measured
 
 // User and system time of a process and all its threads, in seconds.
 double cpuSeconds(pid_t pid) {
@@ -47,8 +47,8 @@ struct Run {
                std::vector<std::string> environment) {
         server = serverPid;
         environment.push_back("XDG_CONFIG_HOME=" + config.path);
-        return child.start({desktop::programPath(), system, "--fullscreen", "--max-fps", std::to_string(kRate),
-                            "--data", desktop::dataFolder()},
+        return child.start({desktop::programPath(), system, "--fullscreen", "--max-fps",
+                            std::to_string(kRate), "--data", desktop::dataFolder()},
                            display, environment);
     }
     void begin() {
@@ -58,8 +58,10 @@ struct Run {
     // False when the program ended early.
     bool end(benchmark::State& state, const std::string& name) {
         const double frames = kRate * kMeasured;
-        state.counters[name + "_ms_per_frame"] = (cpuSeconds(child.pid) - clientStart) * 1000.0 / frames;
-        state.counters[name + "_server_ms_per_frame"] = (cpuSeconds(server) - serverStart) * 1000.0 / frames;
+        state.counters[name + "_ms_per_frame"] =
+            (cpuSeconds(child.pid) - clientStart) * 1000.0 / frames;
+        state.counters[name + "_server_ms_per_frame"] =
+            (cpuSeconds(server) - serverStart) * 1000.0 / frames;
         return child.running();
     }
 };
@@ -95,11 +97,16 @@ void frameCost(benchmark::State& state) {
         x11.begin();
         wayland.begin();
         desktop::sleepSeconds(kMeasured);
-        if (!x11.end(state, "x11") || !wayland.end(state, "wayland")) state.SkipWithError("a program ended early");
+        if (!x11.end(state, "x11") || !wayland.end(state, "wayland"))
+            state.SkipWithError("a program ended early");
     }
 }
 
-BENCHMARK(frameCost)->Args({640, 480})->Args({1280, 720})->Iterations(1)->Repetitions(3)
+BENCHMARK(frameCost)
+    ->Args({640, 480})
+    ->Args({1280, 720})
+    ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kSecond);
 
 }  // namespace

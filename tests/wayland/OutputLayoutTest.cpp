@@ -39,9 +39,7 @@ TEST(EglConfig, TakesExactlyEightBitsWithoutAlphaAndTheDepthNearest24) {
     const EglConfigInfo configs[] = {
         {10, 10, 10, 2, 24},  // listed first by EGL, and wrong
         {8, 8, 8, 8, 24},     // alpha would make the show see-through
-        {8, 8, 8, 0, 32},
-        {8, 8, 8, 0, 24},
-        {8, 8, 8, 0, 0},
+        {8, 8, 8, 0, 32},    {8, 8, 8, 0, 24}, {8, 8, 8, 0, 0},
     };
     EXPECT_EQ(chooseEglConfig(configs, 5), 3);
     EXPECT_EQ(chooseEglConfig(configs, 3), 2);

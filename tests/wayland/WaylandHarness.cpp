@@ -65,11 +65,11 @@ static bool startAs(Compositor& compositor, const std::vector<std::string>& comm
         std::freopen((compositor.runtime + "/log").c_str(), "w", stderr);
         std::freopen("/dev/null", "w", stdout);
         std::vector<std::string> args;
-        if (root)
-            args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        args.insert(args.end(), {"/usr/bin/env", "-i", "XDG_RUNTIME_DIR=" + compositor.runtime,
-                                 "HOME=" + compositor.runtime, "PATH=/usr/bin:/bin",
-                                 "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+        if (root) args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        args.insert(args.end(),
+                    {"/usr/bin/env", "-i", "XDG_RUNTIME_DIR=" + compositor.runtime,
+                     "HOME=" + compositor.runtime, "PATH=/usr/bin:/bin", "WLR_BACKENDS=headless",
+                     "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
         args.insert(args.end(), command.begin(), command.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
@@ -79,7 +79,8 @@ static bool startAs(Compositor& compositor, const std::vector<std::string>& comm
     }
     for (int i = 0; i < 100 && compositor.pid > 0; ++i) {
         compositor.socket = findEntry(compositor.runtime, socketPrefix);
-        if (!compositor.socket.empty() && (socketPrefix != "wayland-" || !findEntry(compositor.runtime, "sway-ipc").empty()))
+        if (!compositor.socket.empty() &&
+            (socketPrefix != "wayland-" || !findEntry(compositor.runtime, "sway-ipc").empty()))
             return true;
         desktop::sleepSeconds(0.05);
     }
@@ -103,17 +104,19 @@ bool Compositor::startSway(const std::string& extraConfig) {
 }
 
 bool Compositor::startWeston(int width, int height) {
-    return startAs(*this,
-                   {"/usr/bin/weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wl-test",
-                    "--width=" + std::to_string(width), "--height=" + std::to_string(height), "--idle-time=0"},
-                   "wl-test");
+    return startAs(
+        *this,
+        {"/usr/bin/weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wl-test",
+         "--width=" + std::to_string(width), "--height=" + std::to_string(height), "--idle-time=0"},
+        "wl-test");
 }
 
 void Compositor::stop() {
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
-        for (int i = 0; i < 40 && waitpid(pid, &status, WNOHANG) == 0; ++i) desktop::sleepSeconds(0.05);
+        for (int i = 0; i < 40 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            desktop::sleepSeconds(0.05);
         if (waitpid(pid, &status, WNOHANG) == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -137,7 +140,8 @@ std::string Compositor::run(const std::string& command, int* status) const {
     return desktop::run(line + "; " + command, status);
 }
 
-bool Compositor::screenshot(const std::string& name, desktop::Image& out, const std::string& output) const {
+bool Compositor::screenshot(const std::string& name, desktop::Image& out,
+                            const std::string& output) const {
     mkdir(desktop::shotFolder().c_str(), 0755);
     const std::string png = desktop::shotFolder() + "/" + name + ".png";
     const std::string ppm = desktop::shotFolder() + "/" + name + ".ppm";
@@ -152,7 +156,8 @@ bool Compositor::screenshot(const std::string& name, desktop::Image& out, const 
     file.get();
     if (magic != "P6" || maximum != 255 || out.width <= 0 || out.height <= 0) return false;
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-    file.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
+    file.read(reinterpret_cast<char*>(out.rgb.data()),
+              static_cast<std::streamsize>(out.rgb.size()));
     const bool ok = static_cast<bool>(file);
     unlink(ppm.c_str());
     return ok;

@@ -33,7 +33,8 @@ struct Compositor {
     // A command run in the compositor's environment; its standard output.
     std::string run(const std::string& command, int* status = nullptr) const;
     // The whole layout (or one output) through grim; kept as <shotFolder>/<name>.png too.
-    bool screenshot(const std::string& name, desktop::Image& out, const std::string& output = "") const;
+    bool screenshot(const std::string& name, desktop::Image& out,
+                    const std::string& output = "") const;
 };
 
 // The virtual pointer tool.

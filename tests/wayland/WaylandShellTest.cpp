@@ -45,7 +45,8 @@ struct WaylandFixture : ::testing::Test {
     // Waits until the shot (of the layout or one output) shows the show, not one flat colour.
     bool waitForShow(const std::string& name, Image& shot, const std::string& output = "") {
         for (int i = 0; i < 40; ++i) {
-            if (compositor.screenshot(name, shot, output) && shot.distinctColours() > 50) return true;
+            if (compositor.screenshot(name, shot, output) && shot.distinctColours() > 50)
+                return true;
             sleepSeconds(0.25);
         }
         return false;
@@ -62,7 +63,8 @@ struct WaylandFixture : ::testing::Test {
         int status = 0;
         compositor.run("swaymsg create_output >/dev/null", &status);
         ASSERT_EQ(status, 0);
-        compositor.run("swaymsg output HEADLESS-2 resolution 200x150 position 320 0 >/dev/null", &status);
+        compositor.run("swaymsg output HEADLESS-2 resolution 200x150 position 320 0 >/dev/null",
+                       &status);
         ASSERT_EQ(status, 0);
     }
 
@@ -143,7 +145,8 @@ TEST_F(WaylandFixture, SignalEndsCleanlyAndTheCompositorGoingAwayEndsWithAFailur
     const int status = orphan.wait(2.0);
     EXPECT_NE(status, -1) << "still running 2 s after the compositor died";
     EXPECT_NE(status, 0);
-    EXPECT_NE(orphan.errors().find("compositor has gone away"), std::string::npos) << orphan.errors();
+    EXPECT_NE(orphan.errors().find("compositor has gone away"), std::string::npos)
+        << orphan.errors();
 }
 
 TEST_F(WaylandFixture, SpanningCoversEveryOutputAndFollowsOneAddedWhileRunning) {
@@ -180,7 +183,8 @@ TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers)
     EXPECT_DOUBLE_EQ(other.shareNear(0, 0, 0, 0), 1.0) << "the other output is not black";
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(3.0), 0);
-    EXPECT_NE(child.errors().find("view 200x150 over 1 surface"), std::string::npos) << child.errors();
+    EXPECT_NE(child.errors().find("view 200x150 over 1 surface"), std::string::npos)
+        << child.errors();
 }
 
 TEST_F(WaylandFixture, HighDensityOutputGetsABufferOfItsFullSize) {
@@ -205,7 +209,8 @@ TEST_F(WaylandFixture, SwayidleLineOfTheReadmeStartsTheSaver) {
     const std::regex swayidle("^ *(swayidle .*timeout )[0-9]+( .*)$");
     std::smatch match;
     while (std::getline(readme, line))
-        if (std::regex_match(line, match, swayidle)) command = match[1].str() + "2" + match[2].str();
+        if (std::regex_match(line, match, swayidle))
+            command = match[1].str() + "2" + match[2].str();
     ASSERT_FALSE(command.empty()) << "no swayidle line in the README";
     ASSERT_TRUE(compositor.startSway());
     const std::string program = desktop::programPath();
@@ -250,7 +255,8 @@ TEST_F(WaylandFixture, WithoutACompositorTheProgramTurnsToX11OrSaysWhy) {
     ASSERT_TRUE(server.start(320, 240));
     // A WAYLAND_DISPLAY that names no compositor: the window opens on X11.
     Child child;
-    std::vector<std::string> args = {desktop::programPath(), "--window", "--data", desktop::dataFolder()};
+    std::vector<std::string> args = {desktop::programPath(), "--window", "--data",
+                                     desktop::dataFolder()};
     ASSERT_TRUE(child.start(args, server.display,
                             {"XDG_RUNTIME_DIR=" + config.path, "WAYLAND_DISPLAY=wayland-none",
                              "XDG_CONFIG_HOME=" + config.path}));
@@ -264,7 +270,8 @@ TEST_F(WaylandFixture, WithoutACompositorTheProgramTurnsToX11OrSaysWhy) {
     ASSERT_TRUE(asked.start(args, server.display,
                             {"XDG_RUNTIME_DIR=" + config.path, "WAYLAND_DISPLAY=wayland-none"}));
     EXPECT_EQ(asked.wait(5.0), 1);
-    EXPECT_NE(asked.errors().find("cannot reach a Wayland compositor"), std::string::npos) << asked.errors();
+    EXPECT_NE(asked.errors().find("cannot reach a Wayland compositor"), std::string::npos)
+        << asked.errors();
 }
 
 }  // namespace

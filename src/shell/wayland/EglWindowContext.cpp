@@ -19,7 +19,8 @@ int chooseEglConfig(const EglConfigInfo* configs, int count) {
     for (int i = 0; i < count; ++i) {
         const EglConfigInfo& c = configs[i];
         if (c.red != 8 || c.green != 8 || c.blue != 8 || c.alpha != 0 || c.depth < 16) continue;
-        if (best < 0 || std::abs(c.depth - kWantedDepth) < std::abs(configs[best].depth - kWantedDepth))
+        if (best < 0 ||
+            std::abs(c.depth - kWantedDepth) < std::abs(configs[best].depth - kWantedDepth))
             best = i;
     }
     return best;
@@ -38,9 +39,19 @@ bool EglWindowContext::create(wl_display* compositor, bool verbose) {
         std::fprintf(stderr, "emberspire: EGL offers no desktop OpenGL here\n");
         return false;
     }
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                             EGL_DEPTH_SIZE, 16, EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_WINDOW_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_DEPTH_SIZE,
+                             16,
+                             EGL_NONE};
     EGLint count = 0;
     eglChooseConfig(display, wanted, nullptr, 0, &count);
     std::vector<EGLConfig> configs(static_cast<size_t>(count > 0 ? count : 0));
@@ -61,12 +72,13 @@ bool EglWindowContext::create(wl_display* compositor, bool verbose) {
     config = configs[static_cast<size_t>(chosen)];
     context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "emberspire: EGL cannot create an OpenGL context (0x%x)\n", eglGetError());
+        std::fprintf(stderr, "emberspire: EGL cannot create an OpenGL context (0x%x)\n",
+                     eglGetError());
         return false;
     }
     if (verbose)
-        std::fprintf(stderr, "emberspire: EGL %d.%d, config %d of %d (depth %d)\n", major, minor, chosen,
-                     count, infos[static_cast<size_t>(chosen)].depth);
+        std::fprintf(stderr, "emberspire: EGL %d.%d, config %d of %d (depth %d)\n", major, minor,
+                     chosen, count, infos[static_cast<size_t>(chosen)].depth);
     return true;
 }
 

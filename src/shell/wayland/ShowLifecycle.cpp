@@ -32,9 +32,11 @@ bool ShowLifecycle::start(int32_t viewWidth, int32_t viewHeight, Settings& setti
     const World* world = scene->world.get();
     const char* reason = world ? world->failure : nullptr;
     const char* cityReason = world && world->city ? world->city->failure : nullptr;
-    std::fprintf(stderr, "emberspire: the show could not be loaded from %s: %s\n", settings.dataPath,
+    std::fprintf(stderr, "emberspire: the show could not be loaded from %s: %s\n",
+                 settings.dataPath,
                  reason ? reason : (cityReason ? cityReason : "a pack file is missing or damaged"));
-    if (reason && cityReason && cityReason != reason) std::fprintf(stderr, "emberspire: %s\n", cityReason);
+    if (reason && cityReason && cityReason != reason)
+        std::fprintf(stderr, "emberspire: %s\n", cityReason);
     return false;
 }
 

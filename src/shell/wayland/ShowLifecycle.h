@@ -22,7 +22,8 @@ struct ShowLifecycle {
     // With the context current: seeds the random draws, sets the OpenGL state, loads the world for
     // a view of width x height and starts the clock. False, with the reason reported, when the
     // world could not be allocated or loaded.
-    bool start(int32_t viewWidth, int32_t viewHeight, Settings& settings, const LinuxPlatform& platform);
+    bool start(int32_t viewWidth, int32_t viewHeight, Settings& settings,
+               const LinuxPlatform& platform);
     // The view's new size; nothing when it is the same.
     void reshape(int32_t viewWidth, int32_t viewHeight);
     // Advances the show to the clock's time and draws one frame into the bound framebuffer.

@@ -17,7 +17,8 @@ struct SpanTarget {
     bool resize(int32_t viewWidth, int32_t viewHeight);
     // The show draws into the target until present.
     void bind() const;
-    // Copies part (in view coordinates, y down) into the current surface's framebuffer at its origin.
+    // Copies part (in view coordinates, y down) into the current surface's framebuffer at its
+    // origin.
     void present(const ScreenRect& part) const;
     // With the context current; safe to call twice.
     void release();

@@ -25,8 +25,9 @@ void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
     void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (text == MAP_FAILED) return;
-    xkb_keymap* keymap = xkb_keymap_new_from_string(input.xkb, static_cast<const char*>(text),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_string(input.xkb, static_cast<const char*>(text),
+                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!keymap) return;
     xkb_state* state = xkb_state_new(keymap);
@@ -75,7 +76,8 @@ void onPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface
     WaylandInput& input = inputOf(data);
     if (!input.fullScreen) return;
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-    if (!input.surfaceOrigin || !input.surfaceOrigin(input.owner, surface, input.originX, input.originY))
+    if (!input.surfaceOrigin ||
+        !input.surfaceOrigin(input.owner, surface, input.originX, input.originY))
         return;
     input.pointerAt(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }

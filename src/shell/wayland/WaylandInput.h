@@ -37,7 +37,7 @@ struct WaylandInput {
     bool pointerKnown = false;
     double pointerX = 0.0;  // in layout coordinates
     double pointerY = 0.0;
-    double originX = 0.0;   // of the surface the pointer is over
+    double originX = 0.0;  // of the surface the pointer is over
     double originY = 0.0;
     bool quit = false;
 

@@ -70,7 +70,7 @@ struct ShowSurface {
     wl_callback* frameCallback = nullptr;
     int32_t width = 0;  // as configured, in surface coordinates
     int32_t height = 0;
-    int32_t scale = 1;  // buffer pixels per surface coordinate: its output's scale
+    int32_t scale = 1;         // buffer pixels per surface coordinate: its output's scale
     int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
     int32_t pendingHeight = 0;
     bool configured = false;
@@ -184,22 +184,27 @@ void onLayerClosed(void* data, zwlr_layer_surface_v1*) {
 
 const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
 
+// The window's size from --geometry WxH (Wayland lets no client place its window).
+bool askedSize(const ShellOptions& options, int32_t& width, int32_t& height) {
+    int asked[2] = {0, 0};
+    if (!options.hasGeometry ||
+        std::sscanf(options.geometry.c_str(), "%dx%d", &asked[0], &asked[1]) != 2 ||
+        asked[0] <= 0 || asked[1] <= 0)
+        return false;
+    width = asked[0];
+    height = asked[1];
+    return true;
+}
+
 void onXdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial) {
     ShowSurface& surface = *static_cast<ShowSurface*>(data);
     xdg_surface_ack_configure(xdgSurface, serial);
     // A size of 0 leaves the choice to us: the last size, else the asked or the default one.
     int32_t width = surface.pendingWidth > 0 ? surface.pendingWidth : surface.width;
     int32_t height = surface.pendingHeight > 0 ? surface.pendingHeight : surface.height;
-    if (width <= 0 || height <= 0) {
+    if ((width <= 0 || height <= 0) && !askedSize(surface.shell->options, width, height)) {
         width = kDefaultWidth;
         height = kDefaultHeight;
-        int asked[2] = {0, 0};
-        if (surface.shell->options.hasGeometry &&
-            std::sscanf(surface.shell->options.geometry.c_str(), "%dx%d", &asked[0], &asked[1]) == 2 &&
-            asked[0] > 0 && asked[1] > 0) {
-            width = asked[0];
-            height = asked[1];
-        }
     }
     surface.shell->configured(surface, width, height);
 }
@@ -212,7 +217,9 @@ void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t heigh
     surface.pendingHeight = height;
 }
 
-void onToplevelClose(void* data, xdg_toplevel*) { static_cast<ShowSurface*>(data)->shell->input.quit = true; }
+void onToplevelClose(void* data, xdg_toplevel*) {
+    static_cast<ShowSurface*>(data)->shell->input.quit = true;
+}
 
 xdg_toplevel_listener makeToplevelListener() {
     xdg_toplevel_listener listener = {};
@@ -233,8 +240,8 @@ const wl_callback_listener frameListener = {onFrameDone};
 
 WaylandOutput& outputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
 
-void onGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
-                const char*, int32_t) {
+void onGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t,
+                const char*, const char*, int32_t) {
     WaylandOutput& output = outputOf(data);
     if (output.hasLogical) return;
     output.rect.x = x;
@@ -254,7 +261,9 @@ void onOutputDone(void* data, wl_output*) {
     output.shell->outputChanged(output);
 }
 
-void onScale(void* data, wl_output*, int32_t factor) { outputOf(data).scale = factor > 0 ? factor : 1; }
+void onScale(void* data, wl_output*, int32_t factor) {
+    outputOf(data).scale = factor > 0 ? factor : 1;
+}
 
 wl_output_listener makeOutputListener() {
     wl_output_listener listener = {};
@@ -290,8 +299,8 @@ void onXdgOutputDone(void* data, zxdg_output_v1*) {
 void onXdgOutputName(void*, zxdg_output_v1*, const char*) {}
 void onXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 
-const zxdg_output_v1_listener xdgOutputListener = {onLogicalPosition, onLogicalSize, onXdgOutputDone,
-                                                   onXdgOutputName, onXdgOutputDescription};
+const zxdg_output_v1_listener xdgOutputListener = {
+    onLogicalPosition, onLogicalSize, onXdgOutputDone, onXdgOutputName, onXdgOutputDescription};
 
 void onGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
     static_cast<WaylandShell*>(data)->bindGlobal(name, interface, version);
@@ -316,7 +325,8 @@ bool surfaceOrigin(void* owner, wl_surface* surface, double& x, double& y) {
 template <typename Proxy>
 Proxy* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
             uint32_t wanted) {
-    return static_cast<Proxy*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+    return static_cast<Proxy*>(
+        wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
 void WaylandShell::bindGlobal(uint32_t name, const char* interface, uint32_t version) {
@@ -326,13 +336,14 @@ void WaylandShell::bindGlobal(uint32_t name, const char* interface, uint32_t ver
         wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(wmBase, &wmBaseListener, this);
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
-        layerShell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+        layerShell =
+            bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
     } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
-        decorations = bind<zxdg_decoration_manager_v1>(registry, name, &zxdg_decoration_manager_v1_interface,
-                                                       version, 1);
+        decorations = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
-        outputManager = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface,
-                                                     version, 3);
+        outputManager = bind<zxdg_output_manager_v1>(registry, name,
+                                                     &zxdg_output_manager_v1_interface, version, 3);
         for (WaylandOutput* output : outputs) watchOutput(*output);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !input.seat) {
         input.bindSeat(bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion));
@@ -376,8 +387,8 @@ void WaylandShell::outputChanged(WaylandOutput& output) {
         output.rect.width = output.modeWidth / output.scale;
         output.rect.height = output.modeHeight / output.scale;
     }
-    say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y, output.rect.width,
-        output.rect.height);
+    say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y,
+        output.rect.width, output.rect.height);
     if (fullScreen && !output.surface && egl.context != EGL_NO_CONTEXT) createOutputSurface(output);
     if (output.surface && output.surface->configured && output.surface->scale != output.scale)
         sizeBuffer(*output.surface);
@@ -405,8 +416,9 @@ bool WaylandShell::connect() {
 
 bool WaylandShell::makeRole(ShowSurface& surface) {
     if (surface.output && layerShell) {
-        surface.layer = zwlr_layer_shell_v1_get_layer_surface(layerShell, surface.surface, surface.output->output,
-                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kAppId);
+        surface.layer = zwlr_layer_shell_v1_get_layer_surface(
+            layerShell, surface.surface, surface.output->output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
+            kAppId);
         zwlr_layer_surface_v1_add_listener(surface.layer, &layerListener, &surface);
         zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
@@ -414,8 +426,8 @@ bool WaylandShell::makeRole(ShowSurface& surface) {
                                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         // -1: over panels and bars too, whatever space they keep for themselves.
         zwlr_layer_surface_v1_set_exclusive_zone(surface.layer, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(surface.layer,
-                                                         ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            surface.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
         return true;
     }
     surface.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, surface.surface);
@@ -427,8 +439,10 @@ bool WaylandShell::makeRole(ShowSurface& surface) {
     if (surface.output) {
         xdg_toplevel_set_fullscreen(surface.toplevel, surface.output->output);
     } else if (decorations) {
-        surface.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, surface.toplevel);
-        zxdg_toplevel_decoration_v1_set_mode(surface.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        surface.decoration =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, surface.toplevel);
+        zxdg_toplevel_decoration_v1_set_mode(surface.decoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
     return true;
 }
@@ -452,7 +466,8 @@ void WaylandShell::createOutputSurface(WaylandOutput& output) {
     surface->surface = wl_compositor_create_surface(compositor);
     makeRole(*surface);
     wl_surface_commit(surface->surface);
-    say("surface on output %u (%s)", output.name, surface->layer ? "layer shell" : "full-screen toplevel");
+    say("surface on output %u (%s)", output.name,
+        surface->layer ? "layer shell" : "full-screen toplevel");
 }
 
 void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t height) {
@@ -469,7 +484,8 @@ void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t heigh
 // The buffer at the output's scale, so that a high-density output gets every pixel drawn; the
 // scale takes effect with the next frame's commit.
 void WaylandShell::sizeBuffer(ShowSurface& surface) {
-    const bool scalable = wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+    const bool scalable =
+        wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
     surface.scale = surface.output && scalable ? surface.output->scale : 1;
     if (scalable) wl_surface_set_buffer_scale(surface.surface, surface.scale);
     const int32_t width = surface.width * surface.scale;
@@ -478,7 +494,8 @@ void WaylandShell::sizeBuffer(ShowSurface& surface) {
         surface.eglWindow = wl_egl_window_create(surface.surface, width, height);
         if (surface.eglWindow) surface.eglSurface = egl.createSurface(surface.eglWindow);
         if (surface.eglSurface == EGL_NO_SURFACE) {
-            std::fprintf(stderr, "emberspire: EGL cannot draw on the surface (0x%x)\n", eglGetError());
+            std::fprintf(stderr, "emberspire: EGL cannot draw on the surface (0x%x)\n",
+                         eglGetError());
             failed = true;
             return;
         }
@@ -529,7 +546,8 @@ void WaylandShell::relayout() {
                            part.width != surface.part.width || part.height != surface.part.height;
         surface.part = part;
         if (surface.drawsShow()) ++showing;
-        if (!surface.drawsShow() && (wasShowing || moved || !surface.needsBlack)) surface.needsBlack = true;
+        if (!surface.drawsShow() && (wasShowing || moved || !surface.needsBlack))
+            surface.needsBlack = true;
     }
     const ScreenRect view = showView(places, allOutputs);
     if (!showStarted || view.width <= 0 || view.height <= 0) return;
@@ -537,8 +555,10 @@ void WaylandShell::relayout() {
     if (egl.makeCurrent(EGL_NO_SURFACE)) {
         show.reshape(view.width, view.height);
         if (spanning && !span.resize(view.width, view.height)) {
-            std::fprintf(stderr, "emberspire: OpenGL has no framebuffer of %dx%d to span the outputs; "
-                                 "showing the primary output only\n", view.width, view.height);
+            std::fprintf(stderr,
+                         "emberspire: OpenGL has no framebuffer of %dx%d to span the outputs; "
+                         "showing the primary output only\n",
+                         view.width, view.height);
             allMonitors = false;
             relayout();
             return;
@@ -559,14 +579,16 @@ bool WaylandShell::start() {
     }
     wl_display_roundtrip(display);
     if (!egl.makeCurrent(EGL_NO_SURFACE)) {
-        std::fprintf(stderr, "emberspire: EGL cannot make the OpenGL context current (0x%x)\n", eglGetError());
+        std::fprintf(stderr, "emberspire: EGL cannot make the OpenGL context current (0x%x)\n",
+                     eglGetError());
         return false;
     }
     say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform)) return false;
     showStarted = true;
-    if (options.showFps && !fps.create()) std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
+    if (options.showFps && !fps.create())
+        std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
     relayout();
     return !failed;
 }
@@ -603,7 +625,8 @@ void WaylandShell::frame() {
         return;
     }
     for (ShowSurface* surface : surfaces) {
-        if (!surface->drawsShow() || !surface->ready() || !egl.makeCurrent(surface->eglSurface)) continue;
+        if (!surface->drawsShow() || !surface->ready() || !egl.makeCurrent(surface->eglSurface))
+            continue;
         span.present(surface->part);
         present(*surface);
     }
@@ -659,7 +682,8 @@ void WaylandShell::runLoop() {
             frame();
             if (period > 0.0) {
                 next += period;
-                // After a stall (a stopped process, a slow frame) start afresh instead of catching up.
+                // After a stall (a stopped process, a slow frame) start afresh instead of catching
+                // up.
                 if (next < now) next = now + period;
             }
             if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
@@ -729,7 +753,8 @@ bool openSignalPipe() {
 
 int runWaylandShell(const ShellOptions& options, bool fallBack) {
     if (options.mode != ShellMode::Window && options.mode != ShellMode::FullScreen) {
-        std::fprintf(stderr, "emberspire: drawing into another program's window needs X11 (--x11)\n");
+        std::fprintf(stderr,
+                     "emberspire: drawing into another program's window needs X11 (--x11)\n");
         return 2;
     }
     if (!openSignalPipe()) {
@@ -747,7 +772,8 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
         std::fprintf(stderr, "emberspire: %s\n", error.c_str());
     } else if (!shell->connect()) {
         const bool reached = shell->display != nullptr;
-        if (!reached && !fallBack) std::fprintf(stderr, "emberspire: cannot reach a Wayland compositor\n");
+        if (!reached && !fallBack)
+            std::fprintf(stderr, "emberspire: cannot reach a Wayland compositor\n");
         status = reached || !fallBack ? 1 : kNoWaylandCompositor;
     } else {
         status = 1;

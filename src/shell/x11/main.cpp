@@ -66,8 +66,9 @@ DisplaySystem takeDisplaySystem(int& argc, char** argv) {
 int runShell(const es::ShellOptions& options, DisplaySystem system) {
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const bool x11Only = options.mode == es::ShellMode::Embed || !options.display.empty();
-    const bool tryWayland = system == DisplaySystem::Wayland ||
-                            (system == DisplaySystem::Either && !x11Only && waylandDisplay && *waylandDisplay);
+    const bool named = waylandDisplay && *waylandDisplay;
+    const bool tryWayland =
+        system == DisplaySystem::Wayland || (system == DisplaySystem::Either && !x11Only && named);
     if (!tryWayland) return es::runX11Shell(options);
 #ifdef EMBERSPIRE_WAYLAND
     const int status = es::runWaylandShell(options, system == DisplaySystem::Either);
@@ -88,15 +89,16 @@ int main(int argc, char** argv) {
     es::ShellOptions options;
     std::string error;
     if (!options.parse(argc - 1, argv + 1, error)) {
-        std::fprintf(stderr, "emberspire: %s\n%s%s%s", error.c_str(), es::ShellOptions::usage(), kDisplayUsage,
-                     es::SettingsOverrides::usage());
+        std::fprintf(stderr, "emberspire: %s\n%s%s%s", error.c_str(), es::ShellOptions::usage(),
+                     kDisplayUsage, es::SettingsOverrides::usage());
         return 2;
     }
     switch (options.mode) {
         case es::ShellMode::Headless: return runHeadless(argv);
         case es::ShellMode::Configure: return es::runSettingsDialog(argc, argv);
         case es::ShellMode::Help:
-            std::printf("%s%s%s", es::ShellOptions::usage(), kDisplayUsage, es::SettingsOverrides::usage());
+            std::printf("%s%s%s", es::ShellOptions::usage(), kDisplayUsage,
+                        es::SettingsOverrides::usage());
             return 0;
         default: return runShell(options, system);
     }
