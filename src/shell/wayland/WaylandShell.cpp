@@ -9,6 +9,7 @@
 #include "shell/wayland/ShowLifecycle.h"
 #include "shell/wayland/SpanTarget.h"
 #include "shell/wayland/WaylandInput.h"
+#include "shell/wayland/WaylandOutput.h"
 #include "shell/x11/KeyFileSettingsStore.h"
 
 #include <GL/gl.h>
@@ -35,28 +36,10 @@
 
 namespace es {
 
-namespace {
-
-constexpr const char* kTitle = "Emberspire";
-constexpr const char* kAppId = "emberspire";
-constexpr int32_t kDefaultWidth = 800;
-constexpr int32_t kDefaultHeight = 600;
-
-// SIGTERM and SIGINT write to this pipe, which the loop polls beside the compositor.
-int signalPipe[2] = {-1, -1};
-volatile sig_atomic_t stopSignal = 0;
-
-extern "C" void onWaylandStopSignal(int) {
-    stopSignal = 1;
-    const char byte = 1;
-    const ssize_t written = write(signalPipe[1], &byte, 1);
-    (void)written;
-}
-
 struct WaylandShell;
-struct WaylandOutput;
 
-// One surface the show draws into: the window, or the full screen of one output.
+// One surface the show draws into: the window, or the full screen of one output. This file's own
+// record, named in es so that WaylandOutput can point at it.
 struct ShowSurface {
     WaylandShell* shell = nullptr;
     WaylandOutput* output = nullptr;  // null for the window
@@ -81,19 +64,25 @@ struct ShowSurface {
     bool ready() const { return configured && eglSurface != EGL_NO_SURFACE && !frameCallback; }
 };
 
-struct WaylandOutput {
-    WaylandShell* shell = nullptr;
-    uint32_t name = 0;
-    wl_output* output = nullptr;
-    zxdg_output_v1* xdgOutput = nullptr;
-    ScreenRect rect;  // in the layout; from xdg-output, else the core geometry and mode
-    bool hasLogical = false;
-    int32_t modeWidth = 0;
-    int32_t modeHeight = 0;
-    int32_t scale = 1;
-    bool done = false;
-    ShowSurface* surface = nullptr;
-};
+namespace {
+
+constexpr const char* kTitle = "Emberspire";
+constexpr const char* kAppId = "emberspire";
+constexpr int32_t kDefaultWidth = 800;
+constexpr int32_t kDefaultHeight = 600;
+
+// SIGTERM and SIGINT write to this pipe, which the loop polls beside the compositor.
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void onWaylandStopSignal(int) {
+    stopSignal = 1;
+    const char byte = 1;
+    const ssize_t written = write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+}  // namespace
 
 struct WaylandShell {
     const ShellOptions& options;
@@ -132,7 +121,6 @@ struct WaylandShell {
     bool connect();
     void bindGlobal(uint32_t name, const char* interface, uint32_t version);
     void removeGlobal(uint32_t name);
-    void watchOutput(WaylandOutput& output);
     void outputChanged(WaylandOutput& output);
     bool createWindow();
     void createOutputSurface(WaylandOutput& output);
@@ -160,6 +148,8 @@ void WaylandShell::say(const char* format, ...) const {
     std::fputc('\n', stderr);
     va_end(args);
 }
+
+namespace {
 
 // The compositor's listeners. Each is filled by name: later protocol versions add members whose
 // events the versions bound here never send.
@@ -238,70 +228,6 @@ void onFrameDone(void* data, wl_callback* callback, uint32_t) {
 
 const wl_callback_listener frameListener = {onFrameDone};
 
-WaylandOutput& outputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
-
-void onGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t,
-                const char*, const char*, int32_t) {
-    WaylandOutput& output = outputOf(data);
-    if (output.hasLogical) return;
-    output.rect.x = x;
-    output.rect.y = y;
-}
-
-void onMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
-    WaylandOutput& output = outputOf(data);
-    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-    output.modeWidth = width;
-    output.modeHeight = height;
-}
-
-void onOutputDone(void* data, wl_output*) {
-    WaylandOutput& output = outputOf(data);
-    output.done = true;
-    output.shell->outputChanged(output);
-}
-
-void onScale(void* data, wl_output*, int32_t factor) {
-    outputOf(data).scale = factor > 0 ? factor : 1;
-}
-
-wl_output_listener makeOutputListener() {
-    wl_output_listener listener = {};
-    listener.geometry = onGeometry;
-    listener.mode = onMode;
-    listener.done = onOutputDone;
-    listener.scale = onScale;
-    return listener;
-}
-
-const wl_output_listener outputListener = makeOutputListener();
-
-void onLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-    WaylandOutput& output = outputOf(data);
-    output.hasLogical = true;
-    output.rect.x = x;
-    output.rect.y = y;
-}
-
-void onLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
-    WaylandOutput& output = outputOf(data);
-    output.hasLogical = true;
-    output.rect.width = width;
-    output.rect.height = height;
-}
-
-// Before version 3 the logical place completes with its own done event.
-void onXdgOutputDone(void* data, zxdg_output_v1*) {
-    WaylandOutput& output = outputOf(data);
-    if (output.done) output.shell->outputChanged(output);
-}
-
-void onXdgOutputName(void*, zxdg_output_v1*, const char*) {}
-void onXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
-
-const zxdg_output_v1_listener xdgOutputListener = {
-    onLogicalPosition, onLogicalSize, onXdgOutputDone, onXdgOutputName, onXdgOutputDescription};
-
 void onGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
     static_cast<WaylandShell*>(data)->bindGlobal(name, interface, version);
 }
@@ -311,6 +237,10 @@ void onGlobalRemove(void* data, wl_registry*, uint32_t name) {
 }
 
 const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
+
+void outputChangedOf(void* owner, WaylandOutput& output) {
+    static_cast<WaylandShell*>(owner)->outputChanged(output);
+}
 
 bool surfaceOrigin(void* owner, wl_surface* surface, double& x, double& y) {
     for (ShowSurface* s : static_cast<WaylandShell*>(owner)->surfaces) {
@@ -329,6 +259,8 @@ Proxy* bind(wl_registry* registry, uint32_t name, const wl_interface* interface,
         wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
+}  // namespace
+
 void WaylandShell::bindGlobal(uint32_t name, const char* interface, uint32_t version) {
     if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
         compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
@@ -344,24 +276,17 @@ void WaylandShell::bindGlobal(uint32_t name, const char* interface, uint32_t ver
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         outputManager = bind<zxdg_output_manager_v1>(registry, name,
                                                      &zxdg_output_manager_v1_interface, version, 3);
-        for (WaylandOutput* output : outputs) watchOutput(*output);
+        for (WaylandOutput* output : outputs) output->watch(outputManager);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !input.seat) {
         input.bindSeat(bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         WaylandOutput* output = new WaylandOutput();
-        output->shell = this;
-        output->name = name;
-        output->output = bind<wl_output>(registry, name, &wl_output_interface, version, 3);
-        wl_output_add_listener(output->output, &outputListener, output);
+        output->changed = outputChangedOf;
+        output->owner = this;
+        output->bind(registry, name, version);
+        output->watch(outputManager);
         outputs.push_back(output);
-        watchOutput(*output);
     }
-}
-
-void WaylandShell::watchOutput(WaylandOutput& output) {
-    if (!outputManager || output.xdgOutput) return;
-    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(outputManager, output.output);
-    zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
 }
 
 void WaylandShell::removeGlobal(uint32_t name) {
@@ -370,11 +295,7 @@ void WaylandShell::removeGlobal(uint32_t name) {
         if (output->name != name) continue;
         say("output %u removed", name);
         destroySurface(output->surface);
-        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
-        if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            wl_output_release(output->output);
-        else
-            wl_output_destroy(output->output);
+        output->release();
         delete output;
         outputs.erase(outputs.begin() + static_cast<long>(i));
         relayout();
@@ -383,10 +304,6 @@ void WaylandShell::removeGlobal(uint32_t name) {
 }
 
 void WaylandShell::outputChanged(WaylandOutput& output) {
-    if (!output.hasLogical) {
-        output.rect.width = output.modeWidth / output.scale;
-        output.rect.height = output.modeHeight / output.scale;
-    }
     say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y,
         output.rect.width, output.rect.height);
     if (fullScreen && !output.surface && egl.context != EGL_NO_CONTEXT) createOutputSurface(output);
@@ -713,8 +630,7 @@ void WaylandShell::teardown() {
     say("context deleted");
     input.release();
     for (WaylandOutput* output : outputs) {
-        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
-        wl_output_destroy(output->output);
+        output->release();
         delete output;
     }
     outputs.clear();
@@ -737,6 +653,8 @@ void WaylandShell::teardown() {
     }
     display = nullptr;
 }
+
+namespace {
 
 bool openSignalPipe() {
     if (signalPipe[0] >= 0) return true;
