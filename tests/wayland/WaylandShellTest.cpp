@@ -187,7 +187,7 @@ TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers)
         << child.errors();
 }
 
-TEST_F(WaylandFixture, HighDensityOutputGetsABufferOfItsFullSize) {
+TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
     ASSERT_TRUE(compositor.startSway("output HEADLESS-1 scale 2\n"));
     Child child;
     ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--verbose"}));
@@ -199,6 +199,15 @@ TEST_F(WaylandFixture, HighDensityOutputGetsABufferOfItsFullSize) {
     const std::string errors = child.errors();
     EXPECT_NE(errors.find("surface configured to 160x120 at scale 2"), std::string::npos) << errors;
     EXPECT_NE(errors.find("view 320x240 over 1 surface"), std::string::npos) << errors;
+
+    // The window takes the scale of the output it is shown on.
+    Child window;
+    ASSERT_TRUE(launch(window, {"--wayland", "--window", "--verbose"}));
+    for (int i = 0; i < 40 && window.errors().find("at scale 2") == std::string::npos; ++i)
+        sleepSeconds(0.25);
+    window.signal(SIGTERM);
+    EXPECT_EQ(window.wait(3.0), 0);
+    EXPECT_NE(window.errors().find("at scale 2"), std::string::npos) << window.errors();
 }
 
 // The README's swayidle line, run as written but for a timeout of a few seconds.

@@ -54,6 +54,7 @@ struct ShowSurface {
     int32_t width = 0;  // as configured, in surface coordinates
     int32_t height = 0;
     int32_t scale = 1;         // buffer pixels per surface coordinate: its output's scale
+    int32_t windowScale = 1;   // the window's: that of the output it last entered
     int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
     int32_t pendingHeight = 0;
     bool configured = false;
@@ -228,6 +229,29 @@ void onFrameDone(void* data, wl_callback* callback, uint32_t) {
 
 const wl_callback_listener frameListener = {onFrameDone};
 
+// The window follows the scale of the output it was last shown on.
+void onSurfaceEnter(void* data, wl_surface*, wl_output* entered) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    for (const WaylandOutput* output : surface.shell->outputs) {
+        if (output->output != entered || output->scale == surface.windowScale) continue;
+        surface.windowScale = output->scale;
+        if (!surface.configured) return;
+        surface.shell->sizeBuffer(surface);
+        surface.shell->relayout();
+    }
+}
+
+void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
+
+wl_surface_listener makeSurfaceListener() {
+    wl_surface_listener listener = {};
+    listener.enter = onSurfaceEnter;
+    listener.leave = onSurfaceLeave;
+    return listener;
+}
+
+const wl_surface_listener surfaceListener = makeSurfaceListener();
+
 void onGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
     static_cast<WaylandShell*>(data)->bindGlobal(name, interface, version);
 }
@@ -369,6 +393,7 @@ bool WaylandShell::createWindow() {
     surface->shell = this;
     surfaces.push_back(surface);
     surface->surface = wl_compositor_create_surface(compositor);
+    wl_surface_add_listener(surface->surface, &surfaceListener, surface);
     makeRole(*surface);
     wl_surface_commit(surface->surface);
     return true;
@@ -403,7 +428,7 @@ void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t heigh
 void WaylandShell::sizeBuffer(ShowSurface& surface) {
     const bool scalable =
         wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
-    surface.scale = surface.output && scalable ? surface.output->scale : 1;
+    surface.scale = !scalable ? 1 : surface.output ? surface.output->scale : surface.windowScale;
     if (scalable) wl_surface_set_buffer_scale(surface.surface, surface.scale);
     const int32_t width = surface.width * surface.scale;
     const int32_t height = surface.height * surface.scale;
