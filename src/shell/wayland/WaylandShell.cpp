@@ -58,7 +58,7 @@ struct ShowSurface {
     int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
     int32_t pendingHeight = 0;
     bool configured = false;
-    bool needsBlack = false;  // has no part of the show: black, drawn once per size
+    bool needsBlack = false;  // has no part of the show: black, drawn once per layout
     ScreenRect part;          // of the show's view
 
     bool drawsShow() const { return part.width > 0 && part.height > 0; }
@@ -483,13 +483,10 @@ void WaylandShell::relayout() {
     for (size_t i = 0; i < placed.size(); ++i) {
         const ScreenRect part = outputPart(places, static_cast<int>(i), allOutputs);
         ShowSurface& surface = *placed[i];
-        const bool wasShowing = surface.drawsShow();
-        const bool moved = part.x != surface.part.x || part.y != surface.part.y ||
-                           part.width != surface.part.width || part.height != surface.part.height;
         surface.part = part;
         if (surface.drawsShow()) ++showing;
-        if (!surface.drawsShow() && (wasShowing || moved || !surface.needsBlack))
-            surface.needsBlack = true;
+        // A black surface is drawn again after any change: it may have a new size.
+        if (!surface.drawsShow()) surface.needsBlack = true;
     }
     const ScreenRect view = showView(places, allOutputs);
     if (!showStarted || view.width <= 0 || view.height <= 0) return;
@@ -574,9 +571,10 @@ void WaylandShell::frame() {
     }
 }
 
+// Waits while the surface's last frame of the show is still on its way.
 void WaylandShell::drawBlack(ShowSurface& surface) {
-    surface.needsBlack = false;
     if (!surface.ready() || !egl.makeCurrent(surface.eglSurface)) return;
+    surface.needsBlack = false;
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
