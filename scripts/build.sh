@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything: the Linux program, its tools, tests and data in build/, then the Windows
-# screen saver in build-win/ from the host-made data. Extra arguments go to the host configure.
+# screen saver, its zip and its installer (build-win/dist/) in build-win/ from the host-made data.
+# Extra arguments go to the host configure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"

@@ -12,6 +12,10 @@
 
 namespace es {
 
+const char kCityTooFewTextures[] =
+    "the city pack \"c.kvr\" has fewer textures than its materials (at least nine) need";
+const char kSkyTooFewTextures[] = "the sky pack \"b1.kvr\" has fewer textures than materials";
+
 namespace {
 
 constexpr float kSkyScale = 500.0f;
@@ -48,20 +52,29 @@ void drawGroupsOfMaterial(const Ms3dModel& model, int32_t material) {
 bool City::build(const Settings& settings) {
     failure = nullptr;
     char path[kPathBufferSize];
-
-    model = new (std::nothrow) Ms3dModel;
-    if (!model) return fail(failure, "no memory for the city model");
     if (!packPath(settings, "c.kvr", path)) {
         return fail(failure, "the data path is too long for the pack \"c.kvr\"");
     }
+    if (!buildCity(path)) return false;
+    skyTextures = nullptr;
+    skyList = 0;
+    if (settings.BGType == 0) return true;
+    if (!packPath(settings, "b1.kvr", path)) {
+        return fail(failure, "the data path is too long for the pack \"b1.kvr\"");
+    }
+    return buildSky(path);
+}
+
+bool City::buildCity(const char* path) {
+    model = new (std::nothrow) Ms3dModel;
+    if (!model) return fail(failure, "no memory for the city model");
     int32_t textureCount = 0;
     if (!loadPack(path, model, cityTextures, textureCount)) {
         return fail(failure, "the city pack \"c.kvr\" could not be loaded");
     }
     // The list binds a texture for every material and for the translucent one in any case.
     if (textureCount < std::max<int32_t>(kTranslucentMaterial + 1, model->numMaterials)) {
-        return fail(failure, "the city pack \"c.kvr\" has fewer textures than its materials "
-                          "(at least nine) need");
+        return fail(failure, kCityTooFewTextures);
     }
 
     int32_t count = 0;
@@ -92,33 +105,27 @@ bool City::build(const Settings& settings) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEndList();
+    return true;
+}
 
-    skyTextures = nullptr;
-    skyList = 0;
-    if (settings.BGType != 0) {
-        std::unique_ptr<Ms3dModel> sky(new (std::nothrow) Ms3dModel);
-        if (!sky) return fail(failure, "no memory for the sky model");
-        if (!packPath(settings, "b1.kvr", path)) {
-            return fail(failure, "the data path is too long for the pack \"b1.kvr\"");
-        }
-        int32_t skyTextureCount = 0;
-        if (!loadPack(path, sky.get(), skyTextures, skyTextureCount)) {
-            return fail(failure, "the sky pack \"b1.kvr\" could not be loaded");
-        }
-        if (skyTextureCount < sky->numMaterials) {
-            return fail(failure, "the sky pack \"b1.kvr\" has fewer textures than materials");
-        }
-        sky->scale(kSkyScale);
-        skyList = glGenLists(1);
-        if (skyList == 0) return fail(failure, "no display list for the sky");
-        glNewList(skyList, GL_COMPILE);
-        glDisable(GL_LIGHTING);
-        sky->drawTextured(skyTextures);
-        glEnable(GL_LIGHTING);
-        glEndList();
-        // The list keeps referring to skyTextures; only the model goes.
-        sky->release();
+bool City::buildSky(const char* path) {
+    std::unique_ptr<Ms3dModel> sky(new (std::nothrow) Ms3dModel);
+    if (!sky) return fail(failure, "no memory for the sky model");
+    int32_t skyTextureCount = 0;
+    if (!loadPack(path, sky.get(), skyTextures, skyTextureCount)) {
+        return fail(failure, "the sky pack \"b1.kvr\" could not be loaded");
     }
+    if (skyTextureCount < sky->numMaterials) return fail(failure, kSkyTooFewTextures);
+    sky->scale(kSkyScale);
+    skyList = glGenLists(1);
+    if (skyList == 0) return fail(failure, "no display list for the sky");
+    glNewList(skyList, GL_COMPILE);
+    glDisable(GL_LIGHTING);
+    sky->drawTextured(skyTextures);
+    glEnable(GL_LIGHTING);
+    glEndList();
+    // The list keeps referring to skyTextures; only the model goes.
+    sky->release();
     return true;
 }
 

@@ -17,6 +17,11 @@ struct TextureEntry;
 constexpr int32_t kFirstSceneryMaterial = 7;
 constexpr int32_t kTranslucentMaterial = 8;
 
+// Why a city or sky pack that loaded is refused, as the build reports it, so that the pack tool can
+// add the value at fault.
+extern const char kCityTooFewTextures[];
+extern const char kSkyTooFewTextures[];
+
 struct City {
     Ms3dModel* model = nullptr;
     uint32_t cityList = 0;
@@ -38,6 +43,10 @@ struct City {
     // Loads the packs from the settings' data folder, builds the boxes and compiles the lists.
     // Needs a current OpenGL context. On failure what was built stays for release.
     bool build(const Settings& settings);
+    // The two halves of build, each from a pack file: the city with its boxes and list, and the
+    // sky dome with its list. Same contract as build.
+    bool buildCity(const char* path);
+    bool buildSky(const char* path);
     // The sky list first when bgType is above 0, then the city list; nothing before a build.
     void draw(int32_t bgType) const;
     // Frees everything and deletes both lists; safe to call twice.

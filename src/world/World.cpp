@@ -23,11 +23,41 @@ constexpr float kDragonScale = 0.25f;
 
 }  // namespace
 
+const char kDragonNoSkin[] = "the dragon pack \"d.kvr\" holds no texture";
+const char kDragonTooFewJoints[] =
+    "the dragon model needs at least 26 joints (the smoke leaves from joint 25)";
+const char kDragonFrameRate[] = "the dragon model's animation frame rate is not positive";
+const char kDragonMeshTooLarge[] =
+    "the dragon mesh could not be built (too many vertices or triangles, or no memory)";
+
 DragonModel::~DragonModel() {
     delete prototype;
     prototype = nullptr;
     delete skeleton;
     skeleton = nullptr;
+}
+
+bool DragonModel::build(Ms3dModel& model, const TextureEntry* textures, int32_t textureCount,
+                        const char*& failure) {
+    // The skins are drawn as rand() % textureCount, the smoke leaves from the mouth joint, and
+    // frame numbers become milliseconds through the model's frame rate.
+    if (textureCount < 1) return fail(failure, kDragonNoSkin);
+    if (model.numJoints < kDragonMinJoints) return fail(failure, kDragonTooFewJoints);
+    if (!(model.animationFps > 0.0f)) return fail(failure, kDragonFrameRate);
+    model.scale(kDragonScale);
+    model.prepareSkeleton();
+
+    skeleton = new (std::nothrow) Skeleton;
+    if (!skeleton) return fail(failure, "no memory for the dragon skeleton");
+    if (!skeleton->build(model)) return fail(failure, "no memory for the dragon skeleton");
+    prototype = new (std::nothrow) Dragon;
+    if (!prototype) return fail(failure, "no memory for the dragon mesh");
+    const int32_t prototypeSkin = rand();
+    if (!prototype->buildPrototype(*skeleton, model,
+                                   textures[prototypeSkin % textureCount].textureId)) {
+        return fail(failure, kDragonMeshTooLarge);
+    }
+    return true;
 }
 
 bool World::init(const Settings& userSettings) {
@@ -55,28 +85,7 @@ bool World::init(const Settings& userSettings) {
     if (!loadPack(path, model.get(), textures, textureCount)) {
         return fail(failure, "the dragon pack \"d.kvr\" could not be loaded");
     }
-    // The skins are drawn as rand() % textureCount, the smoke leaves from the mouth joint, and
-    // frame numbers become milliseconds through the model's frame rate.
-    if (textureCount < 1) return fail(failure, "the dragon pack \"d.kvr\" holds no texture");
-    if (model->numJoints < kDragonMinJoints) {
-        return fail(failure, "the dragon model needs at least 26 joints (the smoke leaves from joint 25)");
-    }
-    if (!(model->animationFps > 0.0f)) {
-        return fail(failure, "the dragon model's animation frame rate is not positive");
-    }
-    model->scale(kDragonScale);
-    model->prepareSkeleton();
-
-    dragonModel->skeleton = new (std::nothrow) Skeleton;
-    if (!dragonModel->skeleton) return fail(failure, "no memory for the dragon skeleton");
-    if (!dragonModel->skeleton->build(*model)) return fail(failure, "no memory for the dragon skeleton");
-    dragonModel->prototype = new (std::nothrow) Dragon;
-    if (!dragonModel->prototype) return fail(failure, "no memory for the dragon mesh");
-    const int32_t prototypeSkin = rand();
-    if (!dragonModel->prototype->buildPrototype(*dragonModel->skeleton, *model,
-                                                textures[prototypeSkin % textureCount].textureId)) {
-        return fail(failure, "the dragon mesh could not be built (too many vertices or triangles, or no memory)");
-    }
+    if (!dragonModel->build(*model, textures, textureCount, failure)) return false;
     model->release();
     model.reset();
 

@@ -12,11 +12,19 @@ namespace es {
 
 struct City;
 struct Dragon;
+struct Ms3dModel;
 struct Settings;
 struct Skeleton;
 struct TextureEntry;
 
 constexpr int32_t kParticleCapacity = 4000;
+
+// Why a dragon pack that loaded is refused, as DragonModel::build reports it, so that the pack tool
+// can add the value at fault.
+extern const char kDragonNoSkin[];
+extern const char kDragonTooFewJoints[];
+extern const char kDragonFrameRate[];
+extern const char kDragonMeshTooLarge[];
 
 // The skeleton all dragons share and the prototype mesh every dragon's mesh is copied from.
 struct DragonModel {
@@ -27,6 +35,13 @@ struct DragonModel {
     DragonModel(const DragonModel&) = delete;
     DragonModel& operator=(const DragonModel&) = delete;
     ~DragonModel();
+
+    // Checks what the show needs of a loaded dragon pack (a skin, the mouth joint, a positive frame
+    // rate), then scales and prepares `model` and builds the skeleton and the prototype from it,
+    // drawing one random number for the prototype's skin. False with `failure` set; what was built
+    // stays for the destructor.
+    bool build(Ms3dModel& model, const TextureEntry* textures, int32_t textureCount,
+               const char*& failure);
 };
 
 struct World {

@@ -135,5 +135,25 @@ TEST(Conformance, ThreeThousandFramesInEveryConfiguration) {
     }
 }
 
+// The frame size shapes only the projection, so the trace runs here and in the Windows tests use
+// small frames; a short full-size run shows that they follow the same show.
+TEST(Conformance, TheFrameSizeNeverChangesWhatMoves) {
+    std::vector<HeadlessRun> runs(2);
+    const char* sizes[] = {"1024x768", "152x112"};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i].args = {"--seed", "42", "--fixed-dt", "0.0311", "--frames", "300", "--size", sizes[i],
+                        "--data", shippedData(), "--dragons", "6", "--trails", "on",
+                        "--background", "sky"};
+    }
+    runAll({&runs[0], &runs[1]});
+    ASSERT_EQ(runs[0].exitCode, 0);
+    ASSERT_EQ(runs[0].frames.size(), 301u);
+    ASSERT_EQ(runs[1].frames.size(), runs[0].frames.size());
+    for (size_t k = 0; k < runs[0].frames.size(); ++k) {
+        ASSERT_EQ(runs[0].frames[k], runs[1].frames[k]) << "the sizes part at frame " << k;
+    }
+    for (const HeadlessRun& run : runs) removeFolder(run);
+}
+
 }  // namespace
 }  // namespace es::test

@@ -52,20 +52,62 @@ TEST(HeadlessOptions, Defaults) {
     EXPECT_TRUE(o.tracePath.empty());
 }
 
-TEST(HeadlessOptions, RefusesBadValues) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--seed", "-1"},         {"--seed", "4294967296"}, {"--seed", "x"},
-        {"--fixed-dt", "-0.1"},   {"--fixed-dt", "nan"},    {"--fixed-dt", ""},
-        {"--frames", "-5"},       {"--size", "640"},        {"--size", "0x480"},
-        {"--size", "640x480x2"},  {"--size", "99999x10"},   {"--shot-every", "0"},
-        {"--shots", "out"},       {"--dragons", "0"},       {"--frames"},
-        {"--wobble"},
+TEST(HeadlessOptions, AcceptsEveryForm) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> words;
+        uint32_t seed;
+        int64_t frames;
+        int32_t width;
+    } cases[] = {
+        {"any order", {"--frames", "7", "--headless", "--seed", "3"}, 3, 7, 640},
+        {"equals", {"--seed=5", "--frames=9", "--size=320x200"}, 5, 9, 320},
+        {"one dash, as emberspire passes it on", {"-headless", "-seed", "8", "-frames", "1"}, 8, 1,
+         640},
+        {"settings between", {"--seed", "1", "--dragons=2", "--frames", "2", "--trails"}, 1, 2,
+         640},
+        {"-- at the end", {"--seed", "4", "--frames", "4", "--"}, 4, 4, 640},
     };
-    for (const auto& words : bad) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         HeadlessOptions o;
         std::string error;
-        EXPECT_FALSE(parse(words, o, error)) << words[0] << " " << (words.size() > 1 ? words[1] : "");
-        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(parse(c.words, o, error)) << error;
+        EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.frames, c.frames);
+        EXPECT_EQ(o.width, c.width);
+    }
+}
+
+TEST(HeadlessOptions, RefusesBadValuesInOneStyle) {
+    struct Case {
+        std::vector<const char*> words;
+        std::string error;
+    } cases[] = {
+        {{"--seed", "-1"}, "--seed must be 0 to 4294967295, not -1"},
+        {{"--seed", "4294967296"}, "--seed must be 0 to 4294967295, not 4294967296"},
+        {{"--seed", "x"}, "--seed must be 0 to 4294967295, not x"},
+        {{"--fixed-dt", "-0.1"}, "--fixed-dt must be 0 or more, not -0.1"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt must be 0 or more, not nan"},
+        {{"--fixed-dt", ""}, "--fixed-dt must be 0 or more, not empty"},
+        {{"--frames", "-5"}, "--frames must be 0 to 9223372036854775807, not -5"},
+        {{"--size", "640"}, "--size must be WIDTHxHEIGHT, not 640"},
+        {{"--size", "0x480"}, "--size width must be 1 to 16384, not 0"},
+        {{"--size", "640x480x2"}, "--size height must be 1 to 16384, not 480x2"},
+        {{"--size", "99999x10"}, "--size width must be 1 to 16384, not 99999"},
+        {{"--shot-every", "0"}, "--shot-every must be 1 to 9223372036854775807, not 0"},
+        {{"--shots", "out"}, "--shots needs --shot-every"},
+        {{"--dragons", "0"}, "--dragons must be 1 to 6, not 0"},
+        {{"--frames"}, "--frames needs a value (see emberspire --headless --help)"},
+        {{"--wobble"}, "unknown option --wobble (see emberspire --headless --help)"},
+        {{"stray"}, "unexpected argument \"stray\" (see emberspire --headless --help)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        HeadlessOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.words, o, error));
+        EXPECT_EQ(c.error, error);
     }
 }
 

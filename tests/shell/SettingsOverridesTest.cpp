@@ -9,15 +9,20 @@
 namespace es {
 namespace {
 
-// Parses every word as a settings option; false at the first word that is not one or is bad.
+// Reads the words with a parser that knows only the settings options (one dash or two), as a
+// program's parser does; false at the first word that is no such option or is bad.
 bool parseAll(const std::vector<const char*>& words, SettingsOverrides& overrides, std::string& error) {
-    int index = 0;
-    const int count = static_cast<int>(words.size());
-    while (index < count) {
-        if (overrides.parse(count, words.data(), index, error) != SettingsOverrides::Parse::Taken)
+    OptionParser parser("emberspire", true);
+    parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    parser.start(static_cast<int>(words.size()), words.data(), 0);
+    OptionWord word;
+    while (parser.next(word, error)) {
+        if (overrides.take(word, error) != SettingsOverrides::Parse::Taken) {
+            if (error.empty()) error = "not a settings option: " + word.value;
             return false;
+        }
     }
-    return true;
+    return error.empty();
 }
 
 TEST(SettingsOverrides, AppliesGoodOptions) {
@@ -61,44 +66,51 @@ TEST(SettingsOverrides, AppliesGoodOptions) {
     }
 }
 
-TEST(SettingsOverrides, RefusesBadValues) {
+TEST(SettingsOverrides, RefusesBadValuesInOneStyle) {
     const std::string longFolder(kPathBufferSize - 1, 'x');
-    const std::vector<std::vector<const char*>> cases = {
-        {"--dragons", "0"},        {"--dragons", "7"},          {"--dragons", "2x"},
-        {"--dragons"},             {"--trail-length", "9"},     {"--trail-length", "301"},
-        {"--trails=maybe"},        {"--background", "clouds"},  {"--data", ""},
-        {"--data", longFolder.c_str()},
+    struct Case {
+        std::vector<const char*> words;
+        std::string error;
     };
-    for (const auto& words : cases) {
-        SCOPED_TRACE(words[0]);
+    const std::vector<Case> cases = {
+        {{"--dragons", "0"}, "--dragons must be 1 to 6, not 0"},
+        {{"--dragons", "9"}, "--dragons must be 1 to 6, not 9"},
+        {{"-dragons=2x"}, "--dragons must be 1 to 6, not 2x"},
+        {{"--dragons", ""}, "--dragons must be 1 to 6, not empty"},
+        {{"--dragons"}, "--dragons needs a value (see emberspire --help)"},
+        {{"--trail-length", "9"}, "--trail-length must be 10 to 300, not 9"},
+        {{"--trail-length=301"}, "--trail-length must be 10 to 300, not 301"},
+        {{"--trails=maybe"}, "--trails must be on or off, not maybe"},
+        {{"--no-trails=on"}, "--no-trails takes no value (see emberspire --help)"},
+        {{"--background", "clouds"}, "--background must be fog or sky, not clouds"},
+        {{"--data", ""}, "--data needs a folder"},
+        {{"--data", longFolder.c_str()}, "--data: the folder name is longer than 258 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
         SettingsOverrides overrides;
         std::string error;
-        int index = 0;
-        EXPECT_EQ(overrides.parse(static_cast<int>(words.size()), words.data(), index, error),
-                  SettingsOverrides::Parse::Bad);
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(parseAll(c.words, overrides, error));
+        EXPECT_EQ(c.error, error);
     }
 }
 
-TEST(SettingsOverrides, LeavesOtherWordsAlone) {
-    const std::vector<const char*> words = {"--window", "-root", "plain", "--", "-"};
-    for (int i = 0; i < static_cast<int>(words.size()); ++i) {
-        SettingsOverrides overrides;
-        std::string error;
-        int index = i;
-        EXPECT_EQ(overrides.parse(static_cast<int>(words.size()), words.data(), index, error),
-                  SettingsOverrides::Parse::NotMine);
-        EXPECT_EQ(index, i);
-    }
-}
-
-TEST(SettingsOverrides, TrailsLeavesAFollowingWordThatIsNotOnOrOff) {
-    const std::vector<const char*> words = {"--trails", "--window"};
+TEST(SettingsOverrides, LeavesOtherOptionsToTheProgram) {
+    static const OptionSpec window[] = {{"window"}};
+    OptionParser parser("emberspire", true);
+    parser.add(window, 1);
+    parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    const std::vector<const char*> words = {"--window", "plain", "--trails", "--window"};
+    parser.start(static_cast<int>(words.size()), words.data(), 0);
     SettingsOverrides overrides;
+    std::vector<SettingsOverrides::Parse> results;
+    OptionWord word;
     std::string error;
-    int index = 0;
-    EXPECT_EQ(overrides.parse(2, words.data(), index, error), SettingsOverrides::Parse::Taken);
-    EXPECT_EQ(index, 1);
+    while (parser.next(word, error)) results.push_back(overrides.take(word, error));
+    using P = SettingsOverrides::Parse;
+    // "--trails" leaves the next word alone when it is not on or off.
+    EXPECT_EQ((std::vector<P>{P::NotMine, P::NotMine, P::Taken, P::NotMine}), results);
+    EXPECT_TRUE(overrides.hasTrails);
     EXPECT_TRUE(overrides.trails);
 }
 

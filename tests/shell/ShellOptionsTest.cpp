@@ -77,19 +77,81 @@ TEST(ShellOptions, ReadsValuesAndSettings) {
     EXPECT_FALSE(options.overrides.trails);
 }
 
-TEST(ShellOptions, RefusesBadWords) {
+// What XScreenSaver, xsecurelock and a user may write: every standard hack option, in any order,
+// with one dash or two, values after a blank or "=".
+TEST(ShellOptions, AcceptsEveryForm) {
     EnvironmentWindow none(nullptr);
-    const std::vector<std::vector<const char*>> cases = {
-        {"--window-id"},        {"--window-id", "0x"},   {"--window-id", "-5"},  {"--window-id", "12z"},
-        {"--window-id", "0"},   {"--delay", "-1"},       {"--delay", "soon"},    {"--max-fps", "0"},
-        {"--max-fps", "fast"},  {"--bogus"},             {"--dragons", "9"},     {"stray"},
+    struct Case {
+        const char* name;
+        std::vector<const char*> words;
+        ShellMode mode;
+        int64_t delay;  // -1: none given
+        bool fps;
+        int32_t dragons;  // 0: none given
+    } cases[] = {
+        {"xscreensaver's own line",
+         {"-root", "-mono", "-install", "-visual", "default", "-fps", "-delay", "20000"},
+         ShellMode::Embed, 20000, true, 0},
+        {"-window", {"-window", "-delay=0"}, ShellMode::Window, 0, false, 0},
+        {"-window-id in hex", {"-window-id", "0x2a", "--dragons=3"}, ShellMode::Embed, -1, false,
+         3},
+        {"-window-id=decimal", {"-window-id=42"}, ShellMode::Embed, -1, false, 0},
+        {"settings before the mode", {"--dragons", "2", "--fullscreen", "--fps"},
+         ShellMode::FullScreen, -1, true, 2},
+        {"two dashes everywhere",
+         {"--root", "--mono", "--install", "--visual=best", "--delay", "5"}, ShellMode::Embed, 5,
+         false, 0},
+        {"-- ends the options", {"--window", "--"}, ShellMode::Window, -1, false, 0},
+        {"-no-fps after -fps", {"-fps", "-no-fps"}, ShellMode::Window, -1, false, 0},
+        {"-h", {"-h"}, ShellMode::Help, -1, false, 0},
     };
-    for (const auto& words : cases) {
-        SCOPED_TRACE(words[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ShellOptions options;
         std::string error;
-        EXPECT_FALSE(parse(words, options, error));
-        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(parse(c.words, options, error)) << error;
+        EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.hasDelay ? options.delayMicroseconds : -1, c.delay);
+        EXPECT_EQ(options.showFps, c.fps);
+        EXPECT_EQ(options.overrides.hasDragons ? options.overrides.dragons : 0, c.dragons);
+    }
+    ShellOptions id;
+    std::string error;
+    ASSERT_TRUE(parse({"-window-id=0x3e00007"}, id, error));
+    EXPECT_EQ(id.windowId, 0x3e00007ul);
+}
+
+// Each refusal names its option and, for a number, the range and the value given; main prints it
+// after "emberspire: " and exits 2.
+TEST(ShellOptions, RefusesBadWordsInOneStyle) {
+    EnvironmentWindow none(nullptr);
+    struct Case {
+        std::vector<const char*> words;
+        std::string error;
+    } cases[] = {
+        {{"--dragons", "9"}, "--dragons must be 1 to 6, not 9"},
+        {{"-dragons=0"}, "--dragons must be 1 to 6, not 0"},
+        {{"--window-id"}, "--window-id needs a value (see emberspire --help)"},
+        {{"--window-id", "0x"}, "--window-id must be 1 to 4294967295, not 0x"},
+        {{"--window-id", "-5"}, "--window-id must be 1 to 4294967295, not -5"},
+        {{"--window-id", "12z"}, "--window-id must be 1 to 4294967295, not 12z"},
+        {{"--window-id", "0"}, "--window-id must be 1 to 4294967295, not 0"},
+        {{"--delay", "-1"}, "--delay must be 0 to 10000000, not -1"},
+        {{"-delay", "soon"}, "--delay must be 0 to 10000000, not soon"},
+        {{"--max-fps", "0"}, "--max-fps must be above 0 and at most 1000, not 0"},
+        {{"--max-fps=fast"}, "--max-fps must be above 0 and at most 1000, not fast"},
+        {{"--bogus"}, "unknown option --bogus (see emberspire --help)"},
+        {{"-bogus=3"}, "unknown option -bogus (see emberspire --help)"},
+        {{"--fps=1"}, "--fps takes no value (see emberspire --help)"},
+        {{"stray"}, "unexpected argument \"stray\" (see emberspire --help)"},
+        {{"--window", "--", "--fps"}, "unexpected argument \"--fps\" (see emberspire --help)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        ShellOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(c.words, options, error));
+        EXPECT_EQ(c.error, error);
     }
 }
 

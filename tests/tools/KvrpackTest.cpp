@@ -45,19 +45,21 @@ protected:
             << args;
     }
 
-    // model.ms3d from the writers, a.tga, b.jpg and c.png from ImageMagick, pack.kvr of them all.
+    // model.ms3d from the writers, a.tga, b.jpg (96 dpi, so it goes in as it is) and c.png from
+    // ImageMagick, pack.kvr of them all; the PNG becomes a TGA entry.
     void makeInputsAndPack() {
         Ms3dModel model;
         buildSampleModel(model);
         ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
         convert("-size 16x16 xc:red a.tga");
-        convert("-size 32x16 xc:blue b.jpg");
+        convert("-size 32x16 xc:blue -density 96 -units PixelsPerInch b.jpg");
         convert("-size 8x8 xc:green c.png");
         const ToolRun run = kvrpack({"create", path("pack.kvr"), path("model.ms3d"), path("a.tga"),
                                      path("b.jpg") + ":alpha=2", path("c.png") + ":alpha=1"});
         ASSERT_EQ(0, run.status) << run.err;
         // Three images for two materials is allowed, with a warning.
-        EXPECT_NE(std::string::npos, run.err.find("the model has 2 materials but 3 images"))
+        EXPECT_NE(std::string::npos,
+                  run.err.find("the model has 2 materials but 3 images were given"))
             << run.err;
     }
 
@@ -69,7 +71,6 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     const std::vector<unsigned char> model = fileBytes(path("model.ms3d"));
     const std::vector<unsigned char> tga = fileBytes(path("a.tga"));
     const std::vector<unsigned char> jpg = fileBytes(path("b.jpg"));
-    const std::vector<unsigned char> png = fileBytes(path("c.png"));
 
     // list: the directory, entries laid out one after the other behind it.
     const ToolRun list = kvrpack({"list", path("pack.kvr")});
@@ -81,11 +82,12 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
              << "\n"
              << "index=2 type=3 alpha=2 offset=" << first + model.size() + tga.size()
              << " size=" << jpg.size() << "\n"
-             << "index=3 type=3 alpha=1 offset=" << first + model.size() + tga.size() + jpg.size()
-             << " size=" << png.size() << "\n";
-    EXPECT_EQ(expected.str(), list.out);
+             << "index=3 type=1 alpha=1 offset=" << first + model.size() + tga.size() + jpg.size()
+             << " size=";
+    EXPECT_EQ(0u, list.out.find(expected.str())) << list.out;
     const std::vector<unsigned char> pack = fileBytes(path("pack.kvr"));
-    ASSERT_EQ(first + model.size() + tga.size() + jpg.size() + png.size(), pack.size());
+    const size_t converted = pack.size() - (first + model.size() + tga.size() + jpg.size());
+    EXPECT_EQ(expected.str() + std::to_string(converted) + "\n", list.out);
     EXPECT_EQ(~static_cast<uint32_t>(pack.size()), readU32(pack.data() + 16));
     EXPECT_EQ(0u, readU32(pack.data() + 4));
     EXPECT_EQ(0u, readU32(pack.data() + 8));
@@ -117,7 +119,7 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     EXPECT_EQ(3, m["jointList"][1]["translationKeys"].asInt());
     const Json::Value& textures = root["textures"];
     ASSERT_EQ(3u, textures.size());
-    const int want[3][5] = {{0, 1, 0, 16, 16}, {1, 3, 2, 32, 16}, {2, 3, 1, 8, 8}};
+    const int want[3][5] = {{0, 1, 0, 16, 16}, {1, 3, 2, 32, 16}, {2, 1, 1, 8, 8}};
     for (Json::ArrayIndex i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(want[i][0], textures[i]["index"].asInt());
@@ -146,7 +148,7 @@ TEST_F(Kvrpack, CreateThenListInfoExtractAndCheck) {
     EXPECT_EQ(model, fileBytes(out + "/model.ms3d"));
     EXPECT_EQ(tga, fileBytes(out + "/texture-0.tga"));
     EXPECT_EQ(jpg, fileBytes(out + "/texture-1.jpg"));
-    EXPECT_EQ(png, fileBytes(out + "/texture-2.png"));
+    EXPECT_EQ(converted, fileBytes(out + "/texture-2.tga").size());
 
     const ToolRun check = kvrpack({"check", path("pack.kvr")});
     EXPECT_EQ(0, check.status) << check.err;
@@ -194,6 +196,14 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         std::function<void(std::vector<unsigned char>&)> damage;
         std::string expected;
     };
+    // The line after a reader's general message names the entry and what its header holds.
+    const size_t modelSize = readU32(good.data() + 24);
+    const std::string modelPlace = ", in an entry of " + std::to_string(modelSize) +
+                                   " bytes at offset 136 of a file of " + std::to_string(length) +
+                                   " bytes\n";
+    auto tgaDetail = [](const std::string& header) {
+        return "entry 1 (the texture of material 0): a TGA of " + header;
+    };
     auto resize = [](std::vector<unsigned char>& p, size_t size) {
         p.resize(size);
         putU32(p, 16, ~static_cast<uint32_t>(size));
@@ -215,16 +225,34 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
              std::to_string(length) + " bytes)\n"},
         {"no entries", [&](auto& p) { putU32(p, 12, 0); },
          "(no message) the pack has no entries, so no model\n"},
-        {"bad MS3D identifier", [&](auto& p) { p[model + 3] = 'X'; }, "Not a valid MS3D file!\n"},
-        {"MS3D version 5", [&](auto& p) { p[model + 10] = 5; }, "Not a valid MS3D file!\n"},
-        {"MS3D cut short", [&](auto& p) { resize(p, model + 100); }, "Not a valid MS3D file!\n"},
-        {"TGA of type 1", [&](auto& p) { p[tga + 2] = 1; }, "TGA file be type 2 or type 10 \n"},
-        {"TGA with an image ID", [&](auto& p) { p[tga] = 4; }, "TGA file be type 2 or type 10 \n"},
-        {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; }, "Invalid texture information\n"},
-        {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; }, "Invalid texture information\n"},
+        {"bad MS3D identifier", [&](auto& p) { p[model + 3] = 'X'; },
+         "Not a valid MS3D file!\nentry 0 (the model): identifier \"MS3X000000\", version 4; a "
+         "model begins \"MS3D000000\" with version 3 or 4" +
+             modelPlace},
+        {"MS3D version 5", [&](auto& p) { p[model + 10] = 5; },
+         "Not a valid MS3D file!\nentry 0 (the model): identifier \"MS3D000000\", version 5; a "
+         "model begins \"MS3D000000\" with version 3 or 4" +
+             modelPlace},
+        {"MS3D cut short", [&](auto& p) { resize(p, model + 100); },
+         "Not a valid MS3D file!\nentry 0 (the model): the identifier and version are right, so "
+         "the body is shorter than its counts claim, in an entry of " +
+             std::to_string(modelSize) + " bytes at offset 136 of a file of 236 bytes\n"},
+        {"TGA of type 1", [&](auto& p) { p[tga + 2] = 1; },
+         "TGA file be type 2 or type 10 \n" + tgaDetail("image type 1, 16 x 16 pixels at 24 bits "
+                                                        "per pixel, no image ID, no colour map")},
+        {"TGA with an image ID", [&](auto& p) { p[tga] = 4; },
+         "TGA file be type 2 or type 10 \n" +
+             tgaDetail("image type 2, 16 x 16 pixels at 24 bits per pixel, an image ID of 4 "
+                       "bytes")},
+        {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; },
+         "Invalid texture information\n" + tgaDetail("image type 2, 16 x 16 pixels at 16 bits")},
+        {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; },
+         "Invalid texture information\n" + tgaDetail("image type 2, 0 x 16 pixels")},
         {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x7F; },
-         "Could not read image data\n"},
-        {"TGA cut short", [&](auto& p) { resize(p, tga + 12); }, "Could not read info header\n"},
+         "Could not read image data\n" + tgaDetail("image type 2, 16 x 32528 pixels")},
+        {"TGA cut short", [&](auto& p) { resize(p, tga + 12); },
+         "Could not read info header\nentry 1 (the texture of material 0): a TGA header is 18 "
+         "bytes, the entry holds 12 bytes"},
         {"JPEG that does not decode", [&](auto& p) { p[readU32(p.data() + jpgEntry + 4)] = 0; },
          "(no message) entry 2: the picture cannot be decoded\n"},
         {"JPEG entry outside the file", [&](auto& p) { putU32(p, jpgEntry + 4, length); },
@@ -237,11 +265,14 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         ASSERT_TRUE(writeFileBytes(path("damaged.kvr"), bytes));
         const ToolRun run = kvrpack({"check", path("damaged.kvr")});
         EXPECT_EQ(1, run.status) << run.err;
-        EXPECT_EQ(c.expected, run.out);
+        EXPECT_EQ(0u, run.out.find(c.expected)) << run.out;
+        EXPECT_EQ(c.expected.back() == '\n' ? c.expected.size() : run.out.size(),
+                  run.out.size()) << run.out;
     }
 }
 
-// A pack cut anywhere (its size check made to match) is refused with one line, never a crash.
+// A pack cut anywhere (its size check made to match) is refused with its message and at most one
+// line of detail, never a crash.
 TEST_F(Kvrpack, CheckRefusesPacksCutAnywhere) {
     makeInputsAndPack();
     const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
@@ -253,8 +284,8 @@ TEST_F(Kvrpack, CheckRefusesPacksCutAnywhere) {
         ASSERT_TRUE(writeFileBytes(path("cut.kvr"), bytes));
         const ToolRun run = kvrpack({"check", path("cut.kvr")});
         EXPECT_EQ(1, run.status) << run.err;
-        EXPECT_EQ(1, std::count(run.out.begin(), run.out.end(), '\n')) << run.out;
-        EXPECT_NE("ok\n", run.out);
+        EXPECT_GE(2, std::count(run.out.begin(), run.out.end(), '\n')) << run.out;
+        EXPECT_NE(0u, run.out.find("ok\n"));
     }
 }
 
@@ -301,38 +332,65 @@ TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
     EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
 }
 
-TEST_F(Kvrpack, UsageErrorsAndUnreadableFiles) {
+// Every form of the command line, accepted or refused: options anywhere, "--opt=value", "--"
+// ending the options, two dashes only (but -h), exit 2 and a line naming the fault for usage.
+TEST_F(Kvrpack, CommandLineForms) {
+    makeInputsAndPack();
+    const std::string pack = path("pack.kvr");
     ASSERT_TRUE(writeFileBytes(path("junk"), {1, 2, 3}));
+    ASSERT_TRUE(writeFileBytes(path("-dash.kvr"), fileBytes(pack)));
     struct Case {
         const char* name;
         std::vector<std::string> args;
         int status;
+        std::string said;  // part of stdout (status 0) or stderr
     };
     const std::vector<Case> cases = {
-        {"no command", {}, 2},
-        {"unknown command", {"pack"}, 2},
-        {"create without a model", {"create", path("o.kvr")}, 2},
-        {"list without a pack", {"list"}, 2},
-        {"list of two packs", {"list", path("junk"), path("junk")}, 2},
-        {"info with an unknown option", {"info", path("junk"), "--yaml"}, 2},
-        {"extract without a folder", {"extract", path("junk")}, 2},
-        {"check of a missing file", {"check", path("missing.kvr")}, 2},
-        {"check of a folder", {"check", folder.path.string()}, 2},
-        {"list of a missing file", {"list", path("missing.kvr")}, 2},
-        {"list of a file that is not a pack", {"list", path("junk")}, 1},
-        {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1},
-        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1},
-        {"help", {"--help"}, 0},
+        {"info, option first", {"info", "--json", pack}, 0, "{\"entries\":4"},
+        {"info, option last", {"info", pack, "--json"}, 0, "{\"entries\":4"},
+        {"option before the command", {"--json", "info", pack}, 0, "{\"entries\":4"},
+        {"check --as VALUE", {"check", "--as", "sky", pack}, 0, "ok"},
+        {"check --as=VALUE", {"check", pack, "--as=sky"}, 0, "ok"},
+        {"a file named like an option after --", {"list", "--", path("-dash.kvr")}, 0, "index=0"},
+        {"-h", {"-h"}, 0, "kvrpack check PACK"},
+        {"help anywhere", {"list", "--help"}, 0, "kvrpack check PACK"},
+        {"no command", {}, 2, "kvrpack: no command given"},
+        {"unknown command", {"pack"}, 2, "kvrpack: unknown command \"pack\""},
+        {"unknown option", {"info", pack, "--yaml"}, 2,
+         "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
+        {"unknown option with a value", {"info", "--yaml=1", pack}, 2,
+         "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
+        {"one dash is not this tool's form", {"info", pack, "-json"}, 2,
+         "kvrpack: unknown option -json (see kvrpack --help)\n"},
+        {"--json where it means nothing", {"list", pack, "--json"}, 2,
+         "kvrpack: --json is an option of info only"},
+        {"--as where it means nothing", {"info", pack, "--as", "city"}, 2,
+         "kvrpack: --as is an option of check only"},
+        {"--as without a role", {"check", pack, "--as"}, 2,
+         "kvrpack: --as needs a value (see kvrpack --help)\n"},
+        {"--as with an unknown role", {"check", pack, "--as", "moon"}, 2,
+         "kvrpack: --as must be city, sky or dragon, not moon"},
+        {"a switch with a value", {"info", pack, "--json=yes"}, 2,
+         "kvrpack: --json takes no value (see kvrpack --help)\n"},
+        {"create without a model", {"create", path("o.kvr")}, 2, "create needs"},
+        {"list without a pack", {"list"}, 2, "list needs one pack"},
+        {"list of two packs", {"list", path("junk"), path("junk")}, 2, "list needs one pack"},
+        {"extract without a folder", {"extract", path("junk")}, 2, "extract needs"},
+        {"check of a missing file", {"check", path("missing.kvr")}, 2, "cannot be read"},
+        {"check of a folder", {"check", folder.path.string()}, 2, "cannot be read"},
+        {"list of a missing file", {"list", path("missing.kvr")}, 2, "cannot be read"},
+        {"list of a file that is not a pack", {"list", path("junk")}, 1, "not a pack"},
+        {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1, "not a pack"},
+        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1,
+         "not a pack"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = kvrpack(c.args);
         EXPECT_EQ(c.status, run.status) << run.err;
-        if (c.status == 2) {
-            EXPECT_NE(std::string::npos, run.err.find("kvrpack: ")) << run.err;
-        }
+        const std::string& said = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
     }
-    EXPECT_NE(std::string::npos, kvrpack({"--help"}).out.find("kvrpack check PACK"));
 }
 
 }  // namespace

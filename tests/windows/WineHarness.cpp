@@ -12,9 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -238,9 +242,79 @@ bool Session::running(pid_t pid) const {
 
 Outcome Session::wait(pid_t pid, int seconds) const { return waitFor(pid, seconds, -1); }
 
+RegistryValues Session::query(const std::string& key, bool& found) const {
+    const Outcome o = run({"wine", "reg", "query", key}, 60);
+    found = o.finished && o.exitCode == 0;
+    RegistryValues values;
+    std::istringstream lines(o.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string name, type, data;
+        if (words >> name >> type && type.rfind("REG_", 0) == 0) {
+            std::getline(words >> std::ws, data);
+            while (!data.empty() && (data.back() == '\r' || data.back() == ' ')) data.pop_back();
+            values[name] = {type, data};
+        }
+    }
+    return values;
+}
+
+void Session::moveMouse() const {
+    for (const char* at : {"20 20", "400 300", "600 500"}) {
+        std::istringstream xy(at);
+        std::string x, y;
+        xy >> x >> y;
+        run({"xdotool", "mousemove", x, y}, 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
+bool Session::waitForProgramsToEnd(const std::string& fragment, int seconds) const {
+    // Wine shows a program's Windows command line as its process's; the prefix in its
+    // environment tells this session's programs from those of any other.
+    const std::string ownPrefix = "WINEPREFIX=" + prefix;
+    auto anyRunning = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string folder = entry.path().string();
+            const std::string commandLine = readFile(folder + "/cmdline");
+            if (commandLine.find(fragment) == std::string::npos) continue;
+            const std::string environment = readFile(folder + "/environ");
+            if (environment.find(ownPrefix + '\0') != std::string::npos) return true;
+        }
+        return false;
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (anyRunning()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return true;
+}
+
 Session& session() {
     static Session s;
     return s;
+}
+
+namespace {
+
+// Every test program of the harness ends its session, Xvfb and wineserver with its last test.
+class SessionEnd : public ::testing::Environment {
+public:
+    void TearDown() override { session().stop(); }
+};
+
+const ::testing::Environment* const kSessionEnd =
+    ::testing::AddGlobalTestEnvironment(new SessionEnd);
+
+}  // namespace
+
+std::string shippedSaver() { return std::string(ES_WINDOWS_BUILD_DIR) + "/bin/Emberspire.scr"; }
+
+std::string testSaver() {
+    return std::string(ES_WINDOWS_BUILD_DIR) + "/test-variant/Emberspire.scr";
 }
 
 std::string windowsPath(const std::string& unixPath) {
@@ -276,6 +350,23 @@ std::string readFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+PictureFacts factsOf(const Picture& p) {
+    PictureFacts facts;
+    std::set<uint32_t> colours;
+    size_t fog = 0, green = 0;
+    const size_t count = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < count; ++i) {
+        const int r = p.rgb[i * 3], g = p.rgb[i * 3 + 1], b = p.rgb[i * 3 + 2];
+        colours.insert(static_cast<uint32_t>(r << 16 | g << 8 | b));
+        if (std::abs(r - 26) <= 3 && std::abs(g - 26) <= 3 && std::abs(b - 26) <= 3) ++fog;
+        if (g > r + 8 && g > b + 8) ++green;
+    }
+    facts.distinctColours = colours.size();
+    facts.fogShare = count ? static_cast<double>(fog) / count : 0.0;
+    facts.greenShare = count ? static_cast<double>(green) / count : 0.0;
+    return facts;
 }
 
 bool readBmp(const std::string& path, Picture& picture) {

@@ -4,11 +4,16 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace es {
 namespace wine {
+
+// The values under a registry key as "reg query" lists them: name -> (type, data).
+using RegistryValues = std::map<std::string, std::pair<std::string, std::string>>;
 
 struct Outcome {
     bool finished = false;  // false: the time limit passed and the process was stopped
@@ -43,10 +48,22 @@ struct Session {
     Outcome wait(pid_t pid, int seconds) const;
 
     std::string bin(const std::string& name) const { return windowsBuild + "/bin/" + name; }
+
+    // The values of a key; found is false when the key is not there.
+    RegistryValues query(const std::string& key, bool& found) const;
+    // Moves the pointer across the screen, as a user ending the saver would.
+    void moveMouse() const;
+    // Waits until no Windows program of this prefix whose command line holds fragment runs.
+    bool waitForProgramsToEnd(const std::string& fragment, int seconds) const;
 };
 
 // The process-wide session shared by a test program, started on first use.
 Session& session();
+
+// The shipped saver, which reads no test switch, and the test build of the same sources, which
+// the tests steer through EMBERSPIRE_SEED, EMBERSPIRE_READBACK and the others.
+std::string shippedSaver();
+std::string testSaver();
 
 // A Unix path as Wine's programs see it (drive Z:).
 std::string windowsPath(const std::string& unixPath);
@@ -65,6 +82,13 @@ struct Picture {
     std::vector<unsigned char> rgb;
 };
 bool readBmp(const std::string& path, Picture& picture);
+
+struct PictureFacts {
+    size_t distinctColours = 0;
+    double fogShare = 0;    // near the clear and fog grey (0.1, 0.1, 0.1)
+    double greenShare = 0;  // green clearly above red and blue: the gloomy sky
+};
+PictureFacts factsOf(const Picture& picture);
 
 }  // namespace wine
 }  // namespace es

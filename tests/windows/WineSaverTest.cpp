@@ -1,10 +1,12 @@
 // Emberspire.scr under Wine: full screen, preview, settings dialog, the registry it writes and the
-// ways it ends.
+// ways it ends. Runs that need the test switches use the test build of the saver; the rest, and a
+// check that it ignores the switches, use the shipped one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,21 +21,17 @@ using wine::Session;
 
 constexpr const char* kKey = "HKCU\\Software\\Tarnwick\\Emberspire";
 
-class WineEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { wine::session().stop(); }
-};
-
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
-
 class WineSaver : public ::testing::Test {
 protected:
     Session& s = wine::session();
-    std::string saver;
+    const std::string saver = wine::shippedSaver();
+    const std::string testSaver = wine::testSaver();
 
     void SetUp() override {
-        saver = std::string(ES_WINDOWS_BUILD_DIR) + "/bin/Emberspire.scr";
-        if (!wine::fileExists(saver)) GTEST_SKIP() << "no Windows build at " << saver << " (run scripts/build.sh)";
+        for (const std::string& program : {saver, testSaver}) {
+            if (!wine::fileExists(program))
+                GTEST_SKIP() << "no Windows build at " << program << " (run scripts/build.sh)";
+        }
         ASSERT_TRUE(s.start()) << s.failure;
         deleteKey();
     }
@@ -49,24 +47,7 @@ protected:
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "reg add " << name;
     }
 
-    // The values under the key as "reg query" lists them: name -> (type, data).
-    std::map<std::string, std::pair<std::string, std::string>> query(bool& found) {
-        const Outcome o = s.run({"wine", "reg", "query", kKey}, 60);
-        found = o.finished && o.exitCode == 0;
-        std::map<std::string, std::pair<std::string, std::string>> values;
-        std::istringstream lines(o.output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            std::string name, type, data;
-            if (words >> name >> type && type.rfind("REG_", 0) == 0) {
-                std::getline(words >> std::ws, data);
-                while (!data.empty() && (data.back() == '\r' || data.back() == ' ')) data.pop_back();
-                values[name] = {type, data};
-            }
-        }
-        return values;
-    }
+    wine::RegistryValues query(bool& found) { return s.query(kKey, found); }
 
     // Points the saver at the shipped data; false when the host build has not made it.
     bool useShippedData() {
@@ -94,40 +75,7 @@ protected:
         const Outcome o = s.run({"convert", path, "-format", "%k", "info:"}, 60);
         return o.finished && o.exitCode == 0 ? std::strtol(o.output.c_str(), nullptr, 10) : -1;
     }
-
-    void moveMouse() {
-        for (const char* at : {"20 20", "400 300", "600 500"}) {
-            std::istringstream xy(at);
-            std::string x, y;
-            xy >> x >> y;
-            s.run({"xdotool", "mousemove", x, y}, 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-    }
 };
-
-struct PictureFacts {
-    size_t distinctColours = 0;
-    double fogShare = 0;    // near the clear and fog grey (0.1, 0.1, 0.1)
-    double greenShare = 0;  // green clearly above red and blue: the gloomy sky
-};
-
-PictureFacts factsOf(const wine::Picture& p) {
-    PictureFacts facts;
-    std::set<uint32_t> colours;
-    size_t fog = 0, green = 0;
-    const size_t count = static_cast<size_t>(p.width) * p.height;
-    for (size_t i = 0; i < count; ++i) {
-        const int r = p.rgb[i * 3], g = p.rgb[i * 3 + 1], b = p.rgb[i * 3 + 2];
-        colours.insert(static_cast<uint32_t>(r << 16 | g << 8 | b));
-        if (std::abs(r - 26) <= 3 && std::abs(g - 26) <= 3 && std::abs(b - 26) <= 3) ++fog;
-        if (g > r + 8 && g > b + 8) ++green;
-    }
-    facts.distinctColours = colours.size();
-    facts.fogShare = static_cast<double>(fog) / count;
-    facts.greenShare = static_cast<double>(green) / count;
-    return facts;
-}
 
 std::map<std::string, std::string> statusOf(const std::string& path) {
     std::map<std::string, std::string> status;
@@ -159,13 +107,53 @@ TEST_F(WineSaver, MissingDataFolderEndsSilently) {
     setValue("dataPath", "REG_SZ", "Z:\\nonexistent\\emberspire\\");
     const std::string folder = wine::freshFolder("missing-data");
     // A message box would keep the saver open until the time limit.
-    const Outcome o = s.run({"wine", saver, "/s"}, 60, {readbackSwitch(folder, 1)});
+    const Outcome o = s.run({"wine", testSaver, "/s"}, 60, {readbackSwitch(folder, 1)});
     ASSERT_TRUE(o.finished) << "the saver did not end by itself";
     EXPECT_EQ(o.exitCode, 0);
 }
 
+// The shipped saver carries none of the switch names and ignores every switch; the test build
+// given the same ones ends after its frames with a trace and a read-back, which shows that the
+// switches are live there.
+TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
+    if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+    EXPECT_EQ(wine::readFile(saver).find("EMBERSPIRE_"), std::string::npos);
+    EXPECT_NE(wine::readFile(testSaver).find("EMBERSPIRE_READBACK"), std::string::npos);
+
+    auto switches = [&](const std::string& folder) {
+        std::vector<std::string> all = repeatable(folder, 1);
+        all.push_back("EMBERSPIRE_FRAMES=3");
+        all.push_back("EMBERSPIRE_TRACE=" + wine::windowsPath(folder + "/trace.jsonl"));
+        return all;
+    };
+    const std::string tested = wine::freshFolder("switches-test-build");
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome control = s.run({"wine", testSaver, "/s"}, 120, switches(tested));
+    const auto needed = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(control.finished && control.exitCode == 0)
+        << "the test build did not end after 3 frames";
+    EXPECT_TRUE(wine::fileExists(tested + "/readback.bmp"));
+    const std::string trace = wine::readFile(tested + "/trace.jsonl");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 4) << "frame 0 and three more";
+
+    const std::string shipped = wine::freshFolder("switches-shipped");
+    const pid_t pid = s.spawn({"wine", saver, "/s"}, switches(shipped));
+    ASSERT_GT(pid, 0);
+    // Twice the time the test build took to start, draw its frames and end, and never less than
+    // the start-up grace after which movement ends the saver.
+    std::this_thread::sleep_for(
+        std::max<std::chrono::steady_clock::duration>(2 * needed, std::chrono::seconds(3)));
+    EXPECT_TRUE(s.running(pid)) << "the shipped saver obeyed EMBERSPIRE_FRAMES";
+    s.moveMouse();
+    const Outcome o = s.wait(pid, 60);
+    EXPECT_TRUE(o.finished && o.exitCode == 0) << "mouse movement did not end the shipped saver";
+    EXPECT_FALSE(wine::fileExists(shipped + "/trace.jsonl")) << "the shipped saver wrote a trace";
+    EXPECT_FALSE(wine::fileExists(shipped + "/readback.bmp"))
+        << "the shipped saver read its frame back";
+}
+
 void expectScene(const wine::Picture& picture, bool fog) {
-    const PictureFacts facts = factsOf(picture);
+    const wine::PictureFacts facts = wine::factsOf(picture);
     EXPECT_GT(facts.distinctColours, 50u) << "the read-back is (nearly) uniform";
     if (fog) {
         EXPECT_GT(facts.fogShare, 0.05) << "no fog grey in the picture";
@@ -181,13 +169,13 @@ TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     setValue("BGType", "REG_DWORD", std::to_string(background));
     const std::string folder = wine::freshFolder(background == 0 ? "fullscreen-fog" : "fullscreen-sky");
-    const pid_t pid = s.spawn({"wine", saver, "/s"}, repeatable(folder, 90));
+    const pid_t pid = s.spawn({"wine", testSaver, "/s"}, repeatable(folder, 90));
     ASSERT_GT(pid, 0);
     const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
     screenshot(folder + "/screen.png");
     // Movement within the start-up grace would not count.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    moveMouse();
+    s.moveMouse();
     const Outcome o = s.wait(pid, 60);
     ASSERT_TRUE(rendered) << "no frame was read back";
     EXPECT_TRUE(o.finished) << "mouse movement did not end the saver";
@@ -212,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, FullScreen, ::testing::Values(0, 1),
 TEST_F(WineSaver, FullScreenEndsOnAKey) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     const std::string folder = wine::freshFolder("fullscreen-key");
-    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 5)});
+    const pid_t pid = s.spawn({"wine", testSaver, "/s"}, {readbackSwitch(folder, 5)});
     ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     s.run({"xdotool", "key", "space"}, 30);
@@ -224,7 +212,7 @@ TEST_F(WineSaver, FullScreenEndsOnAKey) {
 TEST_F(WineSaver, SmallMouseJitterKeepsItRunning) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     const std::string folder = wine::freshFolder("fullscreen-jitter");
-    const pid_t pid = s.spawn({"wine", saver, "/s"}, {readbackSwitch(folder, 5)});
+    const pid_t pid = s.spawn({"wine", testSaver, "/s"}, {readbackSwitch(folder, 5)});
     ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     s.run({"xdotool", "mousemove_relative", "--", "2", "-2"}, 30);
@@ -251,7 +239,7 @@ TEST_F(WineSaver, MonitorPowerDownEndsIt) {
 TEST_F(WineSaver, PreviewRendersInsideItsPaneAndEndsWithIt) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     const std::string folder = wine::freshFolder("preview");
-    const Outcome o = s.run({"wine", s.bin("preview_host.exe"), saver,
+    const Outcome o = s.run({"wine", s.bin("preview_host.exe"), testSaver,
                              wine::windowsPath(folder + "/readback.txt"), "180"},
                             300, repeatable(folder, 30));
     ASSERT_TRUE(o.finished);

@@ -1,5 +1,6 @@
 // The Windows build's trace of a seeded run with a fixed delta against the Linux build's headless
-// trace of the same run.
+// trace of the same run. The frame size only shapes the projection, never the trace, so both run
+// small: the Windows saver in a preview pane (152 x 112), the Linux one at the same size.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,7 +88,7 @@ class WineTrace : public ::testing::TestWithParam<TraceCase> {};
 
 TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     const TraceCase& c = GetParam();
-    const std::string saver = std::string(ES_WINDOWS_BUILD_DIR) + "/bin/Emberspire.scr";
+    const std::string saver = wine::testSaver();
     if (!wine::fileExists(saver)) GTEST_SKIP() << "no Windows build at " << saver;
     const std::string linuxSaver = ES_LINUX_SAVER;
     if (linuxSaver.empty() || !wine::fileExists(linuxSaver)) GTEST_SKIP() << "no Linux build of emberspire";
@@ -98,12 +99,13 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
 
     const int frames = 3000;
     const std::string folder = wine::freshFolder(std::string("trace-") + c.name);
-    std::vector<std::string> linuxArgv = {linuxSaver, "--headless", "--data", data, "--seed", "42",
-                                          "--fixed-dt", "0.0311", "--frames", std::to_string(frames),
-                                          "--size", "1024x768", "--trace", folder + "/linux.jsonl"};
+    std::vector<std::string> linuxArgv = {
+        linuxSaver, "--headless", "--data", data, "--seed", "42", "--fixed-dt", "0.0311",
+        "--frames", std::to_string(frames), "--size", "152x112", "--trace", folder + "/linux.jsonl"};
     linuxArgv.insert(linuxArgv.end(), c.linuxSettings.begin(), c.linuxSettings.end());
-    const Outcome linuxRun = s.run(linuxArgv, 300, {"XDG_CONFIG_HOME=" + folder + "/config"});
-    ASSERT_TRUE(linuxRun.finished && linuxRun.exitCode == 0) << "the Linux headless run failed";
+    // The Linux run goes on beside the Windows one.
+    const pid_t linuxPid = s.spawn(linuxArgv, {"XDG_CONFIG_HOME=" + folder + "/config"});
+    ASSERT_GT(linuxPid, 0);
 
     s.run({"wine", "reg", "delete", kKey, "/f"}, 60);
     const std::vector<std::pair<std::string, int>> values = {{"NumDragons", c.numDragons},
@@ -116,12 +118,15 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     }
     s.run({"wine", "reg", "add", kKey, "/v", "dataPath", "/d", wine::windowsPath(data) + "\\", "/f"}, 60);
     const Outcome windowsRun =
-        s.run({"wine", saver, "/s"}, 300,
-              {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311", "EMBERSPIRE_FRAMES=" + std::to_string(frames),
+        s.run({"wine", s.bin("preview_host.exe"), saver, "-", "300"}, 330,
+              {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311",
+               "EMBERSPIRE_FRAMES=" + std::to_string(frames),
                "EMBERSPIRE_TRACE=" + wine::windowsPath(folder + "/windows.jsonl")});
     s.run({"wine", "reg", "delete", kKey, "/f"}, 60);
+    const Outcome linuxRun = s.wait(linuxPid, 300);
+    ASSERT_TRUE(linuxRun.finished && linuxRun.exitCode == 0) << "the Linux headless run failed";
     ASSERT_TRUE(windowsRun.finished) << "the saver did not end after its frames";
-    EXPECT_EQ(windowsRun.exitCode, 0);
+    EXPECT_EQ(windowsRun.exitCode, 0) << windowsRun.output;
 
     const std::vector<std::string> expected = linesOf(wine::readFile(folder + "/linux.jsonl"));
     const std::vector<std::string> actual = linesOf(wine::readFile(folder + "/windows.jsonl"));

@@ -106,15 +106,19 @@ sway and other wlroots compositors <code>swayidle</code> starts it after 5 minut
 <h2>Making your own packs</h2>
 <p>A pack (<code>.kvr</code>) holds one MilkShape 3D model (MS3D, version 3 or 4) and one texture
 per material of the model, in material order: 24- or 32-bit TGA images (uncompressed or
-run-length encoded) and JPEG or PNG pictures. Textures must be powers of two on each side. The
-tool <code>kvrpack</code> builds and checks them:</p>
+run-length encoded) and JPEG pictures. Textures must be powers of two on each side. The
+tool <code>kvrpack</code> builds and checks them. It converts three kinds of input, and says so:
+a TGA stored top to bottom or right to left, or with an image ID or origin, is rewritten bottom
+to top without them (the saver shows rows in file order and refuses the rest); a PNG becomes a TGA
+entry keeping its alpha (Windows decodes no PNG entries); a JPEG gets a density of 96 dpi
+(Windows sizes JPEG textures by their density).</p>
 <table>
 <tr><th>Command</th><th>What it does</th></tr>
 <tr><td><code>kvrpack create OUT.kvr MODEL.ms3d IMAGE[:alpha=N] ...</code></td><td>builds a pack; image i is the texture of material i; <code>alpha=1</code> makes the colour of the image's first pixel transparent, <code>alpha=2</code> takes transparency from brightness, 0 (the default) is opaque</td></tr>
 <tr><td><code>kvrpack list PACK</code></td><td>the pack's entries: kind, alpha mode, offset and size</td></tr>
 <tr><td><code>kvrpack info PACK [--json]</code></td><td>the model's vertices, triangles, groups, materials, joints and animation, and each texture's size</td></tr>
 <tr><td><code>kvrpack extract PACK DIR</code></td><td>writes the model and every texture into a folder, to edit and pack again</td></tr>
-<tr><td><code>kvrpack check PACK</code></td><td>loads the pack as the saver does and prints <code>ok</code> or the message the saver would show</td></tr>
+<tr><td><code>kvrpack check PACK [--as city|sky|dragon]</code></td><td>loads the pack as the saver does, applies the rules of its role (from the name <code>c.kvr</code>, <code>b1.kvr</code> or <code>d.kvr</code>, or from <code>--as</code>) and prints <code>ok</code> or the message the saver would show, then the value at fault; it warns about entries that show differently on Windows or elsewhere</td></tr>
 </table>
 <p>What the saver expects of each pack:</p>
 <dl>

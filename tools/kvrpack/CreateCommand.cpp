@@ -1,4 +1,6 @@
 // kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -8,7 +10,11 @@
 
 #include "assets/Ms3dModel.h"
 #include "kvrpack/ImageProbe.h"
+#include "kvrpack/JpegDensity.h"
 #include "kvrpack/Kvrpack.h"
+#include "kvrpack/PngConversion.h"
+#include "kvrpack/TextOut.h"
+#include "kvrpack/TgaLayout.h"
 #include "kvrpack/ToolPlatform.h"
 #include "packwriter/FileBytes.h"
 #include "packwriter/PackWriter.h"
@@ -57,9 +63,62 @@ bool parseImage(const std::string& arg, ImageArgument& image, std::string& reaso
     return true;
 }
 
+// Two paths name the same file when their device and inode agree (links, "./", other spellings).
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Reads one image input and makes the entry the saver shows as other programs do. Returns the
+// exit code; on success `bytes` holds the entry and `type` its kind.
+int imageEntry(const ImageArgument& image, ToolPlatform& platform,
+               std::vector<unsigned char>& bytes, uint32_t& type) {
+    if (!readFileBytes(image.path, bytes)) return fail(kExitUsage, image.path + ": cannot be read");
+    ImageSize size;
+    std::string failure;
+    type = image.type;
+    if (image.type == kEntryTga) {
+        std::vector<std::string> changes;
+        if (!prepareTga(bytes, platform, size, changes, failure))
+            return fail(kExitInvalid, image.path + ": " + failure);
+        for (const std::string& change : changes)
+            std::printf("%s: %s, as the saver shows TGA images that way\n", image.path.c_str(),
+                        change.c_str());
+    } else {
+        if (!probePicture(bytes.data(), bytes.size(), platform, size, failure))
+            return fail(kExitInvalid, image.path + ": " + failure);
+        if (std::string(pictureKind(bytes.data(), bytes.size())) == "png") {
+            std::vector<unsigned char> tga;
+            std::string note;
+            if (!pngToTga(bytes, image.alphaMode, tga, size, note, failure))
+                return fail(kExitInvalid, image.path + ": " + failure);
+            std::printf("%s: written as %s, since Windows decodes no PNG entries\n",
+                        image.path.c_str(), note.c_str());
+            bytes = std::move(tga);
+            type = kEntryTga;
+        } else {
+            JpegDensity density;
+            density.read(bytes.data(), bytes.size());
+            if (!density.is96Dpi() && setDensity96(bytes))
+                std::printf("%s: it stored %s, now 96 dpi, so that Windows gives the texture its "
+                            "%u x %u pixels too\n",
+                            image.path.c_str(), density.describe().c_str(), size.width,
+                            size.height);
+        }
+    }
+    if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
+        std::fprintf(
+            stderr,
+            "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
+            image.path.c_str(), size.width, size.height);
+    return kExitOk;
+}
+
 }  // namespace
 
-int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
+int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() < 2) return usageError("create needs an output pack and a model");
     const std::string& outPath = args[0];
     const std::string& modelPath = args[1];
@@ -68,6 +127,14 @@ int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     for (size_t i = 2; i < args.size(); ++i) {
         std::string reason;
         if (!parseImage(args[i], images[i - 2], reason)) return usageError(reason);
+    }
+    // Writing the pack would replace an input before it is read, or the file it came from.
+    std::vector<std::string> inputs = {modelPath};
+    for (const ImageArgument& image : images) inputs.push_back(image.path);
+    for (const std::string& input : inputs) {
+        if (sameFile(outPath, input))
+            return fail(kExitUsage, "the output " + outPath + " is also the input " + input +
+                                        "; nothing was written");
     }
 
     PackWriter pack;
@@ -81,40 +148,27 @@ int createPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     pack.add(0, 0, std::move(bytes));
 
     for (const ImageArgument& image : images) {
-        if (!readFileBytes(image.path, bytes))
-            return fail(kExitUsage, image.path + ": cannot be read");
-        ImageSize size;
-        std::string failure;
-        bool readable = false;
-        if (image.type == kEntryTga) {
-            std::istringstream stream = streamOf(bytes);
-            readable = probeTga(stream, platform, size, failure);
-        } else {
-            readable = probePicture(bytes.data(), bytes.size(), platform, size, failure);
-        }
-        if (!readable) return fail(kExitInvalid, image.path + ": " + failure);
-        if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
-            std::fprintf(
-                stderr,
-                "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
-                image.path.c_str(), size.width, size.height);
-        pack.add(image.type, image.alphaMode, std::move(bytes));
+        uint32_t type = 0;
+        if (int code = imageEntry(image, platform, bytes, type)) return code;
+        pack.add(type, image.alphaMode, std::move(bytes));
     }
 
     if (images.size() != model.numMaterials)
-        std::fprintf(
-            stderr,
-            "kvrpack: warning: the model has %u materials but %zu images were given; material i "
-            "takes the image of entry i + 1\n",
-            static_cast<unsigned>(model.numMaterials), images.size());
+        std::fprintf(stderr,
+                     "kvrpack: warning: the model has %s but %s given; material i takes the "
+                     "image of entry i + 1\n",
+                     counted(model.numMaterials, "material").c_str(),
+                     (counted(images.size(), "image") + (images.size() == 1 ? " was" : " were"))
+                         .c_str());
 
     std::vector<unsigned char> packBytes;
     if (!pack.write(packBytes))
         return fail(kExitInvalid, outPath + ": the inputs are too large for one pack");
     if (!writeFileBytes(outPath, packBytes))
         return fail(kExitUsage, outPath + ": cannot be written");
-    std::printf("%s: %zu entries, %zu bytes\n", outPath.c_str(), pack.entries.size(),
-                packBytes.size());
+    std::printf("%s: %s, %s\n", outPath.c_str(),
+                counted(pack.entries.size(), "entry", "entries").c_str(),
+                counted(packBytes.size(), "byte").c_str());
     return kExitOk;
 }
 

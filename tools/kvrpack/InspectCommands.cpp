@@ -27,16 +27,19 @@ const char* typeName(uint32_t type) {
 
 void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m,
                const std::vector<TextureInfo>& textures) {
-    std::printf("pack %s: %u entries\n", quoted(path).c_str(), pack.header.entryCount);
-    std::printf("model: %u vertices, %u triangles, %u groups, %u materials, %u joints\n",
-                m.numVertices, m.numTriangles, m.numGroups, m.numMaterials, m.numJoints);
-    std::printf("animation: %s fps, %d frames, %s ms\n", decimal(m.animationFps).c_str(),
-                m.totalFrames, decimal(m.totalTime).c_str());
+    std::printf("pack %s: %s\n", quoted(path).c_str(),
+                counted(pack.header.entryCount, "entry", "entries").c_str());
+    std::printf("model: %s, %s, %s, %s, %s\n", counted(m.numVertices, "vertex", "vertices").c_str(),
+                counted(m.numTriangles, "triangle").c_str(), counted(m.numGroups, "group").c_str(),
+                counted(m.numMaterials, "material").c_str(), counted(m.numJoints, "joint").c_str());
+    std::printf("animation: %s fps, %d %s, %s ms\n", decimal(m.animationFps).c_str(),
+                m.totalFrames, m.totalFrames == 1 ? "frame" : "frames",
+                decimal(m.totalTime).c_str());
     for (uint16_t i = 0; i < m.numGroups; ++i) {
         const Ms3dGroup& g = m.groups[i];
-        std::printf("group %u %s: material %d, %u triangles\n", i,
+        std::printf("group %u %s: material %d, %s\n", i,
                     quoted(fieldText(g.name, sizeof g.name)).c_str(), g.materialIndex,
-                    g.numTriangles);
+                    counted(g.numTriangles, "triangle").c_str());
     }
     for (uint16_t i = 0; i < m.numMaterials; ++i) {
         const Ms3dMaterial& mat = m.materials[i];
@@ -47,10 +50,11 @@ void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m
     }
     for (uint16_t i = 0; i < m.numJoints; ++i) {
         const Ms3dJoint& j = m.joints[i];
-        std::printf("joint %u %s: parent %s, %u rotation keys, %u translation keys\n", i,
+        std::printf("joint %u %s: parent %s, %s, %s\n", i,
                     quoted(fieldText(j.name, sizeof j.name)).c_str(),
-                    quoted(fieldText(j.parentName, sizeof j.parentName)).c_str(), j.numKeyFramesRot,
-                    j.numKeyFramesTrans);
+                    quoted(fieldText(j.parentName, sizeof j.parentName)).c_str(),
+                    counted(j.numKeyFramesRot, "rotation key").c_str(),
+                    counted(j.numKeyFramesTrans, "translation key").c_str());
     }
     for (const TextureInfo& t : textures) {
         std::printf("texture %u: entry %u, type %u (%s), alpha %u, %u x %u\n", t.index, t.index + 1,
@@ -110,7 +114,8 @@ void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<Textu
 
 }  // namespace
 
-int listPack(const std::vector<std::string>& args, ToolPlatform&) {
+int listPack(const ToolArguments& arguments, ToolPlatform&) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() != 1) return usageError("list needs one pack");
     PackFile pack;
     std::string reason;
@@ -123,10 +128,10 @@ int listPack(const std::vector<std::string>& args, ToolPlatform&) {
     return kExitOk;
 }
 
-int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
-    const bool json = args.size() == 2 && args[1] == "--json";
-    if (args.size() != 1 && !json)
-        return usageError("info needs one pack, optionally followed by --json");
+int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
+    const std::vector<std::string>& args = arguments.operands;
+    const bool json = arguments.json;
+    if (args.size() != 1) return usageError("info needs one pack");
     PackFile pack;
     std::string reason;
     if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
@@ -142,7 +147,8 @@ int infoPack(const std::vector<std::string>& args, ToolPlatform& platform) {
     return kExitOk;
 }
 
-int extractPack(const std::vector<std::string>& args, ToolPlatform&) {
+int extractPack(const ToolArguments& arguments, ToolPlatform&) {
+    const std::vector<std::string>& args = arguments.operands;
     if (args.size() != 2) return usageError("extract needs a pack and a folder");
     PackFile pack;
     std::string reason;

@@ -13,13 +13,21 @@ enum : int { kExitOk = 0, kExitInvalid = 1, kExitUsage = 2 };
 
 struct ToolPlatform;
 
-// `args` are the command's own arguments (after the command name). The saver's readers report
-// through `platform`, which the commands clear and read.
-int createPack(const std::vector<std::string>& args, ToolPlatform& platform);
-int listPack(const std::vector<std::string>& args, ToolPlatform& platform);
-int infoPack(const std::vector<std::string>& args, ToolPlatform& platform);
-int extractPack(const std::vector<std::string>& args, ToolPlatform& platform);
-int checkPack(const std::vector<std::string>& args, ToolPlatform& platform);
+// A command's arguments: its operands in order (after the command's name) and the options, which
+// may come anywhere on the line. Each command refuses the options that are not its own.
+struct ToolArguments {
+    std::vector<std::string> operands;
+    bool json = false;  // info --json
+    bool hasRole = false;
+    std::string role;  // check --as ROLE
+};
+
+// The saver's readers report through `platform`, which the commands clear and read.
+int createPack(const ToolArguments& args, ToolPlatform& platform);
+int listPack(const ToolArguments& args, ToolPlatform& platform);
+int infoPack(const ToolArguments& args, ToolPlatform& platform);
+int extractPack(const ToolArguments& args, ToolPlatform& platform);
+int checkPack(const ToolArguments& args, ToolPlatform& platform);
 
 // Prints the usage text to stdout (help) or stderr (after a usage error).
 void printUsage(bool toStderr);

@@ -26,8 +26,10 @@ bool entryBytes(PackFile& pack, int32_t index, std::vector<unsigned char>& bytes
 std::string entryOutside(int32_t index);
 // Reads the model and every texture's size from an open pack; false at the first entry the saver
 // would fail on, with `failure` naming the entry and giving the reader's message (or, where the
-// saver shows none, the fault).
+// saver shows none, the fault). Where the reader's message is general, `detail` (when given) names
+// the entry and the header values it refused.
 bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model,
-                  std::vector<TextureInfo>& textures, std::string& failure);
+                  std::vector<TextureInfo>& textures, std::string& failure,
+                  std::string* detail = nullptr);
 
 }  // namespace es

@@ -6,6 +6,7 @@
 
 #include "assets/LittleEndian.h"
 #include "kvrpack/Kvrpack.h"
+#include "kvrpack/TextOut.h"
 
 namespace es {
 
@@ -23,17 +24,17 @@ std::string whyNotAPack(const std::string& path) {
     unsigned char header[kHeaderSize] = {};
     if (length < static_cast<std::streamoff>(kHeaderSize) ||
         !in.read(reinterpret_cast<char*>(header), kHeaderSize))
-        return "not a pack: " + std::to_string(length < 0 ? 0 : length) +
-               " bytes, shorter than the " + std::to_string(kHeaderSize) + "-byte header";
+        return "not a pack: " + counted(static_cast<uint64_t>(length < 0 ? 0 : length), "byte") +
+               ", shorter than the " + std::to_string(kHeaderSize) + "-byte header";
     if (std::memcmp(header, "KVRF", 4) != 0) return "not a pack: it does not begin with \"KVRF\"";
     const uint32_t sizeCheck = readU32(header + 16);
     if (static_cast<uint64_t>(length) > 0xFFFFFFFFu)
         return "not a pack: longer than a pack can be (4 GiB - 1 bytes)";
     if (sizeCheck != ~static_cast<uint32_t>(length))
-        return "not a pack: its size check is for " + std::to_string(~sizeCheck) +
-               " bytes but the file has " + std::to_string(length);
-    return "not a pack: its directory of " + std::to_string(readU32(header + 12)) +
-           " entries cannot be held in memory";
+        return "not a pack: its size check is for " + counted(~sizeCheck, "byte") +
+               " but the file has " + std::to_string(length);
+    return "not a pack: its directory of " + counted(readU32(header + 12), "entry", "entries") +
+           " cannot be held in memory";
 }
 
 }  // namespace
@@ -54,10 +55,11 @@ int openPack(const std::string& path, PackFile& pack, std::string& reason) {
         return kExitInvalid;
     }
     if (!pack.directory) {
-        reason = "not a pack: its directory (" + std::to_string(pack.header.entryCount) +
-                 " entries of " + std::to_string(kEntrySize) + " bytes at offset " +
+        reason = "not a pack: its directory (" +
+                 counted(pack.header.entryCount, "entry", "entries") + " of " +
+                 std::to_string(kEntrySize) + " bytes at offset " +
                  std::to_string(pack.header.directoryOffset) + ") runs past the end of the file (" +
-                 std::to_string(pack.fileSize) + " bytes)";
+                 counted(pack.fileSize, "byte") + ")";
         pack.close();
         return kExitInvalid;
     }

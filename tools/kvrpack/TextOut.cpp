@@ -69,4 +69,10 @@ std::string decimal(float value) {
 
 std::string jsonNumber(float value) { return std::isfinite(value) ? decimal(value) : "null"; }
 
+std::string counted(uint64_t count, const char* noun, const char* plural) {
+    std::string text = std::to_string(count) + " ";
+    if (count == 1) return text + noun;
+    return plural ? text + plural : text + noun + "s";
+}
+
 }  // namespace es

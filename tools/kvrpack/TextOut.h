@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace es {
@@ -17,6 +18,9 @@ std::string quoted(const std::string& text);
 std::string jsonString(const std::string& text);
 // The shortest decimal that reads back as the same float ("inf" or "nan" when not finite).
 std::string decimal(float value);
+// "1 material", "2 materials": the count and the noun, plural unless the count is one. `plural` is
+// for nouns that do not just take an "s" ("entry", "entries").
+std::string counted(uint64_t count, const char* noun, const char* plural = nullptr);
 // A float as JSON: its decimal, or null when not finite.
 std::string jsonNumber(float value);
 

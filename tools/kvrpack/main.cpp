@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/OptionParser.h"
 #include "kvrpack/Kvrpack.h"
 #include "kvrpack/ToolPlatform.h"
 #include "shell/linux/LinuxPlatform.h"
@@ -17,11 +18,17 @@ const char kUsage[] =
     "\n"
     "  kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]\n"
     "      Builds a pack: entry 0 the model, then one entry per image in the order given; image i\n"
-    "      is the texture of material i. .tga images become TGA entries (type 1), .jpg, .jpeg and\n"
-    "      .png images compressed-picture entries (type 3). alpha=N sets the entry's alpha mode:\n"
+    "      is the texture of material i. .tga images become TGA entries (type 1), .jpg and .jpeg\n"
+    "      images compressed-picture entries (type 3). alpha=N sets the entry's alpha mode:\n"
     "      0 opaque (the default), 1 colour key (the first pixel's colour is transparent),\n"
     "      2 brightness. Every input is read with the saver's readers first; one the saver would\n"
-    "      refuse is refused with its message.\n"
+    "      refuse is refused with its message. Inputs that would show otherwise than elsewhere\n"
+    "      are converted, and each conversion is reported: a TGA stored top to bottom or right\n"
+    "      to left is rewritten bottom to top, left to right, and its image ID and origin are\n"
+    "      dropped (the saver takes rows in file order and refuses both); a .png becomes a TGA\n"
+    "      entry, 32 bits with its own alpha or 24 bits without (Windows decodes no PNG\n"
+    "      entries); a JPEG's density is set to 96 dpi (Windows sizes JPEG textures by it).\n"
+    "      The output may not be one of the inputs.\n"
     "  kvrpack list PACK\n"
     "      One line per directory entry: index, type, alpha mode, offset and size.\n"
     "  kvrpack info PACK [--json]\n"
@@ -33,12 +40,21 @@ const char kUsage[] =
     "  kvrpack extract PACK DIR\n"
     "      Writes every entry into DIR (created if missing) as model.ms3d and texture-N.tga,\n"
     "      .jpg or .png (N the material index; .bin for entries of other kinds).\n"
-    "  kvrpack check PACK\n"
-    "      Loads the pack exactly as the saver does (offscreen) and prints \"ok\", or the first\n"
-    "      message the saver would show. Where the saver fails without a message (a file that is\n"
-    "      not a pack, an entry outside the file, a picture that does not decode) it prints\n"
-    "      \"(no message) \" and the fault.\n"
+    "  kvrpack check PACK [--as city|sky|dragon]\n"
+    "      Loads the pack exactly as the saver does (offscreen), then applies the rules of its\n"
+    "      role with the saver's own build steps: the role comes from the file name (c.kvr the\n"
+    "      city, b1.kvr the sky, d.kvr the dragon) or from --as; any other pack is checked as a\n"
+    "      bare pack, and a note says so. Prints \"ok\", or the first message the saver would\n"
+    "      show and, where that message is general, a line naming the entry or record and the\n"
+    "      value at fault. Where the saver fails without a message (a file that is not a pack,\n"
+    "      an entry outside the file, a picture that does not decode) it prints \"(no message) \"\n"
+    "      and the fault. Warnings on stderr: TGA entries stored other than bottom to top, left\n"
+    "      to right, PNG entries, JPEG densities other than 96 dpi, and city groups without a\n"
+    "      material (the dragons steer round them, but they are never drawn).\n"
     "  kvrpack --help\n"
+    "\n"
+    "Options may come before or after the operands; \"--\" ends the options, so that a file\n"
+    "whose name begins with \"-\" can be named.\n"
     "\n"
     "Exit status: 0 done (check: the saver loads the pack), 1 an input the saver would refuse,\n"
     "2 a usage error or a file that cannot be read or written.\n";
@@ -62,16 +78,41 @@ int fail(int code, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace es;
-    if (argc < 2) return usageError("no command given");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    static const OptionSpec options[] = {
+        {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
+    OptionParser parser("kvrpack", false);
+    parser.add(options, sizeof options / sizeof options[0]);
+    parser.start(argc, argv, 1);
+    std::string command;
+    ToolArguments args;
+    bool help = false;
+    OptionWord word;
+    std::string error;
+    while (parser.next(word, error)) {
+        if (!word.spec && command.empty()) {
+            command = word.value;
+        } else if (!word.spec) {
+            args.operands.push_back(word.value);
+        } else if (word.is("help") || word.is("h")) {
+            help = true;
+        } else if (word.is("json")) {
+            args.json = true;
+        } else {
+            args.hasRole = true;
+            args.role = word.value;
+        }
+    }
+    if (!error.empty()) return fail(kExitUsage, error);
+    if (help || command == "help") {
         printUsage(false);
         return kExitOk;
     }
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command.empty()) return usageError("no command given");
+    if (args.json && command != "info") return usageError("--json is an option of info only");
+    if (args.hasRole && command != "check") return usageError("--as is an option of check only");
     struct Command {
         const char* name;
-        int (*run)(const std::vector<std::string>&, ToolPlatform&);
+        int (*run)(const ToolArguments&, ToolPlatform&);
     };
     const Command commands[] = {
         {"create", createPack},   {"list", listPack},   {"info", infoPack},

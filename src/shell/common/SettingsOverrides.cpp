@@ -2,117 +2,49 @@
 
 #include "shell/common/SettingsRules.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace es {
 
-namespace {
-
-// The option's name without its one or two dashes, and the "=value" part when there is one.
-struct OptionWord {
-    std::string name;
-    bool hasInlineValue = false;
-    std::string inlineValue;
+const OptionSpec SettingsOverrides::kOptions[] = {
+    {"dragons", OptionValue::Required},      {"trails", OptionValue::Choice, "on|off"},
+    {"no-trails"},                           {"trail-length", OptionValue::Required},
+    {"background", OptionValue::Required},   {"all-monitors"},
+    {"primary-only"},                        {"data", OptionValue::Required},
 };
+const size_t SettingsOverrides::kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-bool splitOption(const char* arg, OptionWord& word) {
-    if (arg[0] != '-') return false;
-    const char* name = arg + (arg[1] == '-' ? 2 : 1);
-    if (*name == '\0') return false;
-    const char* equals = std::strchr(name, '=');
-    if (equals) {
-        word.name.assign(name, equals);
-        word.hasInlineValue = true;
-        word.inlineValue = equals + 1;
-    } else {
-        word.name = name;
-    }
-    return true;
-}
-
-bool parseInt(const std::string& text, int32_t minimum, int32_t maximum, int32_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < minimum || value > maximum) return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
-}  // namespace
-
-SettingsOverrides::Parse SettingsOverrides::parse(int argc, const char* const* argv, int& index,
-                                                  std::string& error) {
-    OptionWord word;
-    if (index >= argc || !splitOption(argv[index], word)) return Parse::NotMine;
-    const std::string& name = word.name;
-
-    // Switches without a value.
-    if (!word.hasInlineValue) {
-        if (name == "no-trails") { hasTrails = true; trails = false; ++index; return Parse::Taken; }
-        if (name == "all-monitors") { hasAllMonitors = true; allMonitors = true; ++index; return Parse::Taken; }
-        if (name == "primary-only") { hasAllMonitors = true; allMonitors = false; ++index; return Parse::Taken; }
-    }
-    if (name == "trails") {
-        // "--trails" alone, or followed by on/off.
-        std::string value;
-        int next = index + 1;
-        if (word.hasInlineValue) {
-            value = word.inlineValue;
-        } else if (next < argc && (std::strcmp(argv[next], "on") == 0 || std::strcmp(argv[next], "off") == 0)) {
-            value = argv[next++];
-        } else {
-            value = "on";
-        }
-        if (value != "on" && value != "off") {
-            error = "--trails takes on or off, not \"" + value + "\"";
+SettingsOverrides::Parse SettingsOverrides::take(const OptionWord& word, std::string& error) {
+    const std::string& value = word.value;
+    int64_t number = 0;
+    if (word.is("no-trails") || word.is("trails")) {
+        if (word.hasValue && value != "on" && value != "off") {
+            error = "--trails must be on or off, not " + value;
             return Parse::Bad;
         }
         hasTrails = true;
-        trails = value == "on";
-        index = word.hasInlineValue ? index + 1 : next;
-        return Parse::Taken;
-    }
-    if (name != "dragons" && name != "trail-length" && name != "background" && name != "data")
-        return Parse::NotMine;
-
-    std::string value;
-    int next = index + 1;
-    if (word.hasInlineValue) {
-        value = word.inlineValue;
-    } else if (next < argc) {
-        value = argv[next++];
-    } else {
-        error = "--" + name + " needs a value";
-        return Parse::Bad;
-    }
-
-    if (name == "dragons") {
-        if (!parseInt(value, kMinDragons, kMaxDragons, dragons)) {
-            error = "--dragons takes a number from 1 to 6, not \"" + value + "\"";
+        trails = word.is("trails") && value != "off";
+    } else if (word.is("all-monitors") || word.is("primary-only")) {
+        hasAllMonitors = true;
+        allMonitors = word.is("all-monitors");
+    } else if (word.is("dragons")) {
+        if (!readInteger("--dragons", value, kMinDragons, kMaxDragons, number, error))
             return Parse::Bad;
-        }
         hasDragons = true;
-    } else if (name == "trail-length") {
-        if (!parseInt(value, kMinTrailLength, kMaxTrailLength, trailLength)) {
-            error = "--trail-length takes a number from 10 to 300, not \"" + value + "\"";
+        dragons = static_cast<int32_t>(number);
+    } else if (word.is("trail-length")) {
+        if (!readInteger("--trail-length", value, kMinTrailLength, kMaxTrailLength, number, error))
             return Parse::Bad;
-        }
         hasTrailLength = true;
-    } else if (name == "background") {
-        if (value == "fog") {
-            background = 0;
-        } else if (value == "sky") {
-            background = 1;
-        } else {
-            error = "--background takes fog or sky, not \"" + value + "\"";
+        trailLength = static_cast<int32_t>(number);
+    } else if (word.is("background")) {
+        if (value != "fog" && value != "sky") {
+            error = "--background must be fog or sky, not " + (value.empty() ? "empty" : value);
             return Parse::Bad;
         }
         hasBackground = true;
-    } else {
+        background = value == "sky" ? 1 : 0;
+    } else if (word.is("data")) {
         if (value.empty()) {
             error = "--data needs a folder";
             return Parse::Bad;
@@ -125,8 +57,9 @@ SettingsOverrides::Parse SettingsOverrides::parse(int argc, const char* const* a
         }
         hasDataPath = true;
         dataPath = value;
+    } else {
+        return Parse::NotMine;
     }
-    index = next;
     return Parse::Taken;
 }
 

@@ -2,8 +2,10 @@
 // XScreenSaver hands its settings to the hack.
 #pragma once
 
+#include "base/OptionParser.h"
 #include "base/Settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace es {
 constexpr int32_t kMinTrailLength = 10;
 constexpr int32_t kMaxTrailLength = 300;
 
-// Options, with one or two leading dashes, and "--name=value" for those with a value:
+// Options (with one or two dashes where the program takes both, and "--name=value"):
 //   --dragons N          1 to 6
 //   --trails, --no-trails, --trails on|off
 //   --trail-length N     10 to 300
@@ -35,9 +37,12 @@ struct SettingsOverrides {
     bool hasDataPath = false;
     std::string dataPath;
 
-    // Looks at argv[index]. Taken: the option (and its value) is read and index points past it.
-    // NotMine: not a settings option, index unchanged. Bad: error says why.
-    Parse parse(int argc, const char* const* argv, int& index, std::string& error);
+    // The options, for the program's parser.
+    static const OptionSpec kOptions[];
+    static const size_t kOptionCount;
+
+    // Takes an option the parser read. NotMine: not one of kOptions. Bad: error says why.
+    Parse take(const OptionWord& word, std::string& error);
 
     // Lays the overrides over loaded settings; the data path gets its separator. False (error set)
     // when the data path does not fit.

@@ -148,8 +148,7 @@ int headlessMain(int argc, char** argv) {
     HeadlessOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "emberspire: %s\n%s%s", error.c_str(), HeadlessOptions::usage(),
-                     SettingsOverrides::usage());
+        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
         return 2;
     }
     if (options.help) {

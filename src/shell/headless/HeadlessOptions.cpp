@@ -1,110 +1,91 @@
 #include "shell/headless/HeadlessOptions.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "base/OptionParser.h"
 
 namespace es {
 
 namespace {
 
-constexpr int32_t kMaxSide = 16384;
+constexpr int64_t kMaxSide = 16384;
 
-bool parseUnsigned(const char* text, uint64_t maximum, uint64_t& out) {
-    if (!text || *text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > maximum) return false;
-    out = value;
-    return true;
-}
+// One dash or two, as the program that starts this one takes them.
+const OptionSpec kHeadlessOptions[] = {
+    {"headless"},
+    {"benchmark"},
+    {"help"},
+    {"h"},
+    {"seed", OptionValue::Required},
+    {"fixed-dt", OptionValue::Required},
+    {"frames", OptionValue::Required},
+    {"trace", OptionValue::Required},
+    {"size", OptionValue::Required},
+    {"shots", OptionValue::Required},
+    {"shot-every", OptionValue::Required},
+};
 
-bool parseSize(const char* text, int32_t& w, int32_t& h) {
-    const char* x = std::strchr(text, 'x');
-    if (!x) return false;
-    const std::string left(text, x);
-    uint64_t a = 0;
-    uint64_t b = 0;
-    if (!parseUnsigned(left.c_str(), kMaxSide, a) || !parseUnsigned(x + 1, kMaxSide, b)) return false;
-    if (a == 0 || b == 0) return false;
-    w = static_cast<int32_t>(a);
-    h = static_cast<int32_t>(b);
-    return true;
-}
-
-bool parseSeconds(const char* text, double& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0.0) return false;
-    out = value;
+// "WIDTHxHEIGHT", each side checked as a number of its own.
+bool readSize(const std::string& text, int32_t& w, int32_t& h, std::string& error) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        error = "--size must be WIDTHxHEIGHT, not " + (text.empty() ? "empty" : text);
+        return false;
+    }
+    int64_t width = 0;
+    int64_t height = 0;
+    if (!readInteger("--size width", text.substr(0, x), 1, kMaxSide, width, error) ||
+        !readInteger("--size height", text.substr(x + 1), 1, kMaxSide, height, error))
+        return false;
+    w = static_cast<int32_t>(width);
+    h = static_cast<int32_t>(height);
     return true;
 }
 
 }  // namespace
 
 bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& error) {
-    int i = 1;
-    while (i < argc) {
-        switch (overrides.parse(argc, argv, i, error)) {
+    OptionParser parser("emberspire --headless", true);
+    parser.add(kHeadlessOptions, sizeof kHeadlessOptions / sizeof kHeadlessOptions[0]);
+    parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    parser.start(argc, argv, 1);
+    OptionWord word;
+    while (parser.next(word, error)) {
+        switch (overrides.take(word, error)) {
             case SettingsOverrides::Parse::Taken: continue;
             case SettingsOverrides::Parse::Bad: return false;
             case SettingsOverrides::Parse::NotMine: break;
         }
-        const std::string arg = argv[i];
-        if (arg == "--headless") { ++i; continue; }
-        if (arg == "--benchmark") { benchmark = true; ++i; continue; }
-        if (arg == "--help" || arg == "-h") { help = true; ++i; continue; }
-        if (i + 1 >= argc) {
-            error = "unknown option or missing value: " + arg;
+        const std::string& value = word.value;
+        int64_t number = 0;
+        if (!word.spec) {
+            error = "unexpected argument \"" + value + "\" (see emberspire --headless --help)";
             return false;
-        }
-        const char* value = argv[i + 1];
-        uint64_t number = 0;
-        if (arg == "--seed") {
-            if (!parseUnsigned(value, UINT32_MAX, number)) {
-                error = "--seed takes a number from 0 to 4294967295";
-                return false;
-            }
+        } else if (word.is("benchmark")) {
+            benchmark = true;
+        } else if (word.is("help") || word.is("h")) {
+            help = true;
+        } else if (word.is("seed")) {
+            if (!readInteger("--seed", value, 0, UINT32_MAX, number, error)) return false;
             hasSeed = true;
             seed = static_cast<uint32_t>(number);
-        } else if (arg == "--fixed-dt") {
-            if (!parseSeconds(value, fixedDt)) {
-                error = "--fixed-dt takes a delta in seconds, 0 or more";
-                return false;
-            }
+        } else if (word.is("fixed-dt")) {
+            if (!readReal("--fixed-dt", value, 0.0, HUGE_VAL, false, fixedDt, error)) return false;
             hasFixedDt = true;
-        } else if (arg == "--frames") {
-            if (!parseUnsigned(value, INT64_MAX, number)) {
-                error = "--frames takes a frame count";
-                return false;
-            }
+        } else if (word.is("frames")) {
+            if (!readInteger("--frames", value, 0, INT64_MAX, frames, error)) return false;
             hasFrames = true;
-            frames = static_cast<int64_t>(number);
-        } else if (arg == "--trace") {
+        } else if (word.is("trace")) {
             tracePath = value;
-        } else if (arg == "--size") {
-            if (!parseSize(value, width, height)) {
-                error = "--size takes WIDTHxHEIGHT, each from 1 to 16384";
-                return false;
-            }
-        } else if (arg == "--shots") {
+        } else if (word.is("size")) {
+            if (!readSize(value, width, height, error)) return false;
+        } else if (word.is("shots")) {
             shotDir = value;
-        } else if (arg == "--shot-every") {
-            if (!parseUnsigned(value, INT64_MAX, number) || number == 0) {
-                error = "--shot-every takes a frame count of 1 or more";
-                return false;
-            }
-            shotEvery = static_cast<int64_t>(number);
-        } else {
-            error = "unknown option: " + arg;
-            return false;
+        } else if (word.is("shot-every")) {
+            if (!readInteger("--shot-every", value, 1, INT64_MAX, shotEvery, error)) return false;
         }
-        i += 2;
     }
+    if (!error.empty()) return false;
     if (!shotDir.empty() && shotEvery == 0) {
         error = "--shots needs --shot-every";
         return false;

@@ -1,16 +1,117 @@
 #include "shell/linux/OffscreenContext.h"
 
-#include <GL/osmesa.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <initializer_list>
 
-// Mesa keeps a few small allocations of every context it has made current until the process
-// ends; under LeakSanitizer they are the library's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+#include "base/gl.h"
 
 namespace es {
+
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + length, name)) {
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+bool isSoftwareDevice(EGLDeviceEXT device) {
+    auto queryDeviceString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(
+        eglGetProcAddress("eglQueryDeviceStringEXT"));
+    return queryDeviceString &&
+           hasExtension(queryDeviceString(device, EGL_EXTENSIONS), "EGL_MESA_device_software");
+}
+
+// The surfaceless platform draws on the first GPU it finds; only Mesa's software renderer gives
+// the same pixels on every machine (the title picture is shipped data), so a GPU's is refused.
+bool drawsInSoftware(EGLDisplay display) {
+    auto queryDisplayAttrib = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(
+        eglGetProcAddress("eglQueryDisplayAttribEXT"));
+    EGLAttrib device = 0;
+    return queryDisplayAttrib && queryDisplayAttrib(display, EGL_DEVICE_EXT, &device) &&
+           isSoftwareDevice(reinterpret_cast<EGLDeviceEXT>(device));
+}
+
+EGLDisplay initialized(EGLDisplay display) {
+    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) return display;
+    return EGL_NO_DISPLAY;
+}
+
+EGLDisplay surfacelessDisplay(const char* clientExtensions) {
+    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) return EGL_NO_DISPLAY;
+    const EGLDisplay display = initialized(
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
+    if (display == EGL_NO_DISPLAY || drawsInSoftware(display)) return display;
+    eglTerminate(display);
+    return EGL_NO_DISPLAY;
+}
+
+EGLDisplay softwareDeviceDisplay(const char* clientExtensions) {
+    if (!hasExtension(clientExtensions, "EGL_EXT_platform_device")) return EGL_NO_DISPLAY;
+    auto queryDevices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    EGLDeviceEXT devices[16];
+    EGLint count = 0;
+    if (!queryDevices || !queryDevices(16, devices, &count)) return EGL_NO_DISPLAY;
+    for (EGLint i = 0; i < count; ++i) {
+        if (isSoftwareDevice(devices[i]))
+            return initialized(eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr));
+    }
+    return EGL_NO_DISPLAY;
+}
+
+EGLDisplay openDisplay() {
+    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    const EGLDisplay display = surfacelessDisplay(client);
+    return display != EGL_NO_DISPLAY ? display : softwareDeviceDisplay(client);
+}
+
+// One display for every offscreen context of the process, never terminated: eglTerminate would end
+// the other contexts made on it and unload Mesa's driver, whose libraries would leave their
+// allocations behind as leaks.
+EGLDisplay sharedDisplay() {
+    static const EGLDisplay display = openDisplay();
+    return display;
+}
+
+// The sizes asked are minimums and the configs come deepest colour first (10-bit channels before
+// 8-bit ones): take the first with exactly 8 bits a channel and a 24-bit depth buffer.
+bool chooseConfig(EGLDisplay display, EGLConfig& chosen) {
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                             EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+    EGLConfig configs[64];
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
+    for (EGLint i = 0; i < count; ++i) {
+        bool exact = true;
+        for (EGLint attribute : {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE,
+                                 EGL_DEPTH_SIZE}) {
+            EGLint value = 0;
+            eglGetConfigAttrib(display, configs[i], attribute, &value);
+            exact = exact && value == (attribute == EGL_DEPTH_SIZE ? 24 : 8);
+        }
+        if (exact) {
+            chosen = configs[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "OffscreenContext: %s (EGL error 0x%04x)\n", what,
+                 static_cast<unsigned>(eglGetError()));
+}
+
+}  // namespace
 
 bool OffscreenContext::create(int32_t w, int32_t h) {
     release();
@@ -18,13 +119,28 @@ bool OffscreenContext::create(int32_t w, int32_t h) {
         std::fprintf(stderr, "OffscreenContext: invalid size %dx%d\n", w, h);
         return false;
     }
-    context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-    if (!context) {
-        std::fprintf(stderr, "OffscreenContext: OSMesa could not create a context\n");
+    display = sharedDisplay();
+    if (!display) {
+        fail("no EGL display with Mesa's software renderer");
         return false;
     }
-    buffer = new (std::nothrow) unsigned char[static_cast<size_t>(w) * static_cast<size_t>(h) * 4];
-    if (!buffer) {
+    EGLConfig config = nullptr;
+    if (!chooseConfig(display, config)) {
+        fail("no 8-bit RGBA config with a 24-bit depth buffer");
+        release();
+        return false;
+    }
+    if (eglBindAPI(EGL_OPENGL_API))
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (!context) {
+        fail("could not create an OpenGL context");
+        release();
+        return false;
+    }
+    const EGLint size[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
+    surface = eglCreatePbufferSurface(display, config, size);
+    if (!surface) {
+        fail("could not create the pbuffer");
         release();
         return false;
     }
@@ -34,48 +150,34 @@ bool OffscreenContext::create(int32_t w, int32_t h) {
         release();
         return false;
     }
-    // With the dispatching libGL or libOpenGL ahead of OSMesa in a program's symbol lookup, every
-    // OpenGL call would silently go nowhere; refuse instead of drawing nothing.
-    if (!glGetString(GL_VERSION)) {
-        std::fprintf(stderr, "OffscreenContext: OpenGL calls do not reach OSMesa (link order)\n");
-        release();
-        return false;
-    }
     return true;
 }
 
 bool OffscreenContext::makeCurrent() {
-    if (!context || !buffer) {
-        return false;
-    }
-    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(context), buffer, GL_UNSIGNED_BYTE, width,
-                           height)) {
-        std::fprintf(stderr, "OffscreenContext: could not make the context current\n");
-        return false;
-    }
-    // Rows bottom first, as glReadPixels and the rest of OpenGL count them.
-    OSMesaPixelStore(OSMESA_Y_UP, 1);
-    return true;
+    if (!context) return false;
+    if (eglMakeCurrent(display, surface, surface, context)) return true;
+    fail("could not make the context current");
+    return false;
 }
 
 void OffscreenContext::readPixels(unsigned char* rgba) const {
-    if (!context) {
-        return;
-    }
+    if (!context) return;
+    if (eglGetCurrentContext() != context) eglMakeCurrent(display, surface, surface, context);
     glFinish();
-    std::memcpy(rgba, buffer, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    // Rows of four-byte pixels need no padding at any pack alignment of 1 to 4.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void OffscreenContext::release() {
-    if (context) {
-        if (OSMesaGetCurrentContext() == context) {
-            OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-        }
-        OSMesaDestroyContext(static_cast<OSMesaContext>(context));
-        context = nullptr;
+    if (!display) return;
+    if (eglGetCurrentContext() == context) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
-    delete[] buffer;
-    buffer = nullptr;
+    if (surface) eglDestroySurface(display, surface);
+    if (context) eglDestroyContext(display, context);
+    display = nullptr;
+    surface = nullptr;
+    context = nullptr;
     width = 0;
     height = 0;
 }

@@ -1,5 +1,6 @@
-// An offscreen OpenGL context (OSMesa): RGBA colour with a depth buffer in memory, for tests, the
-// headless runner and tools that render without a display.
+// An offscreen OpenGL context on EGL with Mesa's software renderer: an RGBA colour buffer of 8 bits
+// a channel and a 24-bit depth buffer, for tests, the headless runner and tools that render without
+// a display.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,9 @@
 namespace es {
 
 struct OffscreenContext {
-    void* context = nullptr;  // the OSMesa context
-    unsigned char* buffer = nullptr;
+    void* display = nullptr;  // the EGL display, shared by every offscreen context of the process
+    void* surface = nullptr;  // the pbuffer that is the context's default framebuffer
+    void* context = nullptr;  // the EGL context
     int32_t width = 0;
     int32_t height = 0;
 
@@ -22,8 +24,9 @@ struct OffscreenContext {
     bool create(int32_t width, int32_t height);
     // Makes this context current again, after another one was.
     bool makeCurrent();
-    // Finishes drawing and copies the colour buffer into `rgba`: width × height × 4 bytes, red,
-    // green, blue, alpha, the first row the bottom row (as glReadPixels gives it).
+    // Finishes drawing and copies the colour buffer into `rgba`, making this context current if
+    // another one was: width × height × 4 bytes, red, green, blue, alpha, the first row the
+    // bottom row (as glReadPixels gives it).
     void readPixels(unsigned char* rgba) const;
     // Destroys the context; safe to call again.
     void release();

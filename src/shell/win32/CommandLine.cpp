@@ -1,5 +1,10 @@
 #include "shell/win32/CommandLine.h"
 
+#include <algorithm>
+#include <string>
+
+#include "base/OptionParser.h"
+
 namespace es {
 
 namespace {
@@ -11,19 +16,19 @@ const char* skipBlanks(const char* p) {
     return p;
 }
 
-// A decimal window handle after the switch letter: blanks and one ':' may come first.
+// A decimal window handle after the switch letter: blanks and one ':' may come first, and the
+// handle runs to the next blank.
 void readHandle(const char* p, SaverCommand& command) {
     p = skipBlanks(p);
     if (*p == ':') p = skipBlanks(p + 1);
-    uintptr_t value = 0;
-    bool any = false;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10 + static_cast<uintptr_t>(*p - '0');
-        any = true;
-        ++p;
-    }
-    command.window = value;
-    command.hasWindow = any;
+    const char* end = p;
+    while (*end && !isBlank(*end)) ++end;
+    int64_t value = 0;
+    std::string error;
+    const int64_t maxHandle = static_cast<int64_t>(std::min<uint64_t>(UINTPTR_MAX, INT64_MAX));
+    command.hasWindow =
+        readInteger("the window handle", std::string(p, end), 0, maxHandle, value, error);
+    command.window = command.hasWindow ? static_cast<uintptr_t>(value) : 0;
 }
 
 }  // namespace

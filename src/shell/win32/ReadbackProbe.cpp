@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/OptionParser.h"
 #include "base/gl.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
@@ -58,9 +61,10 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
     if (!text) return false;
     const char* colon = std::strrchr(text, ':');
     if (!colon || colon == text || colon[1] == '\0') return false;
-    char* end = nullptr;
-    const long value = std::strtol(colon + 1, &end, 10);
-    if (*end != '\0' || value < 1 || value > 1000000) return false;
+    int64_t value = 0;
+    std::string error;
+    if (!readInteger("EMBERSPIRE_READBACK's frame", colon + 1, 1, 1000000, value, error))
+        return false;
     const size_t length = static_cast<size_t>(colon - text);
     if (length + 1 > static_cast<size_t>(folderSize)) return false;
     std::memcpy(folder, text, length);
@@ -70,8 +74,8 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
 }
 
 void ReadbackProbe::configure() {
-    armed = parseReadbackSwitch(std::getenv("EMBERSPIRE_READBACK"), folder, sizeof folder,
-                                targetFrame);
+    armed =
+        parseReadbackSwitch(testSwitch("EMBERSPIRE_READBACK"), folder, sizeof folder, targetFrame);
     frame = 0;
 }
 

@@ -1,6 +1,7 @@
 // Test switch: EMBERSPIRE_READBACK=<folder>:<frame> reads the back buffer after that frame has
 // been rendered and writes it as readback.bmp, then readback.txt with its size, into the folder.
-// Lets a test check the pixels of a run whose window the desktop never shows.
+// Lets a test check the pixels of a run whose window the desktop never shows. Only the test
+// build reads the switch (TestSwitch.h).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ struct ReadbackProbe {
     int32_t targetFrame = 0;  // read after this frame
     char folder[260] = {};
 
-    // Reads the switch from the environment.
+    // Reads the switch (test build only).
     void configure();
     // Called once per frame after rendering, before the swap.
     void afterFrame(int32_t width, int32_t height, bool preview);

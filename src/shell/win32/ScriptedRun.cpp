@@ -1,41 +1,52 @@
 #include "shell/win32/ScriptedRun.h"
 
-#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "base/OptionParser.h"
 #include "shell/common/FrameClock.h"
+#include "shell/win32/TestSwitch.h"
 
 namespace es {
 
 namespace {
 
-bool readNumber(const char* name, double& value) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(text, &end);
-    if (*end != '\0' || errno != 0) return false;
-    value = parsed;
-    return true;
+constexpr int64_t kMaxFrames = 1000000000;
+
+// The switch's text, or null when it is not set. A value the switch cannot take is reported in
+// the wording of every program's options and then ignored: the run goes on as an ordinary one.
+const char* switchText(const char* name) {
+    const char* text = testSwitch(name);
+    return text && *text ? text : nullptr;
+}
+
+void ignored(const std::string& error) {
+    std::fprintf(stderr, "Emberspire: %s; ignored\n", error.c_str());
 }
 
 }  // namespace
 
 void ScriptedRun::configure() {
-    double number = 0.0;
-    if (readNumber("EMBERSPIRE_SEED", number) && number >= 0.0 && number <= 4294967295.0) {
-        hasSeed = true;
-        seed = static_cast<uint32_t>(number);
+    std::string error;
+    int64_t number = 0;
+    if (const char* text = switchText("EMBERSPIRE_SEED")) {
+        hasSeed = readInteger("EMBERSPIRE_SEED", text, 0, UINT32_MAX, number, error);
+        if (hasSeed) seed = static_cast<uint32_t>(number); else ignored(error);
     }
-    if (readNumber("EMBERSPIRE_FIXED_DT", number) && number > 0.0) {
-        hasFixedDt = true;
-        fixedDt = number;
+    if (const char* text = switchText("EMBERSPIRE_FIXED_DT")) {
+        hasFixedDt = readReal("EMBERSPIRE_FIXED_DT", text, 0.0, HUGE_VAL, true, fixedDt, error);
+        if (!hasFixedDt) ignored(error);
     }
-    if (readNumber("EMBERSPIRE_FRAMES", number) && number >= 1.0 && number <= 1e9) {
-        frameLimit = static_cast<int64_t>(number);
+    if (const char* text = switchText("EMBERSPIRE_FRAMES")) {
+        if (readInteger("EMBERSPIRE_FRAMES", text, 1, kMaxFrames, number, error)) {
+            frameLimit = number;
+        } else {
+            ignored(error);
+        }
     }
-    const char* path = std::getenv("EMBERSPIRE_TRACE");
+    const char* path = testSwitch("EMBERSPIRE_TRACE");
     tracing = path && *path && trace.open(path);
 }
 

@@ -1,4 +1,5 @@
-// Test switches that make a run repeatable, read from the environment:
+// Test switches that make a run repeatable, read from the environment by the test build only
+// (TestSwitch.h):
 //   EMBERSPIRE_SEED=<n>        seeds the generator with n instead of the time
 //   EMBERSPIRE_FIXED_DT=<s>    every frame advances by s seconds (clamped as usual), not the clock
 //   EMBERSPIRE_FRAMES=<n>      closes the saver after n frames

@@ -1,138 +1,124 @@
 #include "shell/x11/ShellOptions.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "base/OptionParser.h"
 
 namespace es {
 
 namespace {
 
 constexpr double kTimerPeriod = 0.033;
+constexpr int64_t kMaxDelayMicroseconds = 10000000;
+constexpr double kMaxFrameRate = 1000.0;
+constexpr int64_t kMaxWindowId = 0xFFFFFFFF;  // X ids are 32-bit
 
-// The option's name without one or two leading dashes; empty for a word that is no option.
-std::string optionName(const char* word) {
-    if (word[0] != '-') return std::string();
-    return std::string(word + (word[1] == '-' ? 2 : 1));
-}
+// Every option an XScreenSaver hack is given is here, with one dash or two.
+const OptionSpec kShellOptions[] = {
+    {"window"},
+    {"fullscreen"},
+    {"root"},
+    {"window-id", OptionValue::Required},
+    {"config"},
+    {"configure"},
+    {"help"},
+    {"h"},
+    {"verbose"},
+    {"fps"},
+    {"no-fps"},
+    {"delay", OptionValue::Required},
+    {"max-fps", OptionValue::Required},
+    {"geometry", OptionValue::Required},
+    {"display", OptionValue::Required},
+    {"visual", OptionValue::Required},
+    {"install"},
+    {"no-install"},
+    {"mono"},
+};
 
 }  // namespace
 
 bool parseWindowId(const char* text, unsigned long& id) {
-    if (!text || !*text) return false;
-    int base = 10;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text += 2;
-        if (!*text) return false;
-    }
-    if (*text == '-' || *text == '+' || *text == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, base);
-    if (errno != 0 || *end != '\0' || value == 0) return false;
-    id = value;
+    int64_t value = 0;
+    std::string error;
+    if (!text || !readInteger("--window-id", text, 1, kMaxWindowId, value, error,
+                              NumberBase::DecimalOrHex))
+        return false;
+    id = static_cast<unsigned long>(value);
     return true;
 }
 
 bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) {
-    for (int i = 0; i < argc; ++i) {
-        if (optionName(argv[i]) == "headless") {
+    // A bare "--headless" (or "-headless") anywhere before "--" selects the headless runner, whose
+    // options are its own.
+    for (int i = 0; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "-headless") == 0) {
             mode = ShellMode::Headless;
             modeGiven = true;
             return true;
         }
     }
+    OptionParser parser("emberspire", true);
+    parser.add(kShellOptions, sizeof kShellOptions / sizeof kShellOptions[0]);
+    parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    OptionWord word;
     auto setMode = [&](ShellMode m) {
         mode = m;
         modeGiven = true;
     };
-    int index = 0;
-    while (index < argc) {
-        const std::string name = optionName(argv[index]);
-        switch (overrides.parse(argc, argv, index, error)) {
+    parser.start(argc, argv, 0);
+    while (parser.next(word, error)) {
+        switch (overrides.take(word, error)) {
             case SettingsOverrides::Parse::Taken: continue;
             case SettingsOverrides::Parse::Bad: return false;
             case SettingsOverrides::Parse::NotMine: break;
         }
-        const bool hasValue = index + 1 < argc;
-        const char* value = hasValue ? argv[index + 1] : nullptr;
-        auto needValue = [&]() {
-            if (!hasValue) error = "--" + name + " needs a value";
-            return hasValue;
-        };
-        if (name == "window") {
+        int64_t number = 0;
+        if (!word.spec) {
+            error = "unexpected argument \"" + word.value + "\" (see emberspire --help)";
+            return false;
+        } else if (word.is("window")) {
             setMode(ShellMode::Window);
-        } else if (name == "fullscreen") {
+        } else if (word.is("fullscreen")) {
             setMode(ShellMode::FullScreen);
-        } else if (name == "root") {
+        } else if (word.is("root")) {
             setMode(ShellMode::Embed);
             root = true;
-        } else if (name == "window-id") {
-            if (!needValue()) return false;
-            if (!parseWindowId(value, windowId)) {
-                error = std::string("--window-id takes a window id (decimal or 0x hexadecimal), not \"") +
-                        value + "\"";
+        } else if (word.is("window-id")) {
+            if (!readInteger("--window-id", word.value, 1, kMaxWindowId, number, error,
+                             NumberBase::DecimalOrHex))
                 return false;
-            }
             setMode(ShellMode::Embed);
             hasWindowId = true;
-            ++index;
-        } else if (name == "config" || name == "configure") {
+            windowId = static_cast<unsigned long>(number);
+        } else if (word.is("config") || word.is("configure")) {
             setMode(ShellMode::Configure);
-        } else if (name == "help" || name == "h") {
+        } else if (word.is("help") || word.is("h")) {
             setMode(ShellMode::Help);
-        } else if (name == "verbose") {
+        } else if (word.is("verbose")) {
             verbose = true;
-        } else if (name == "fps") {
-            showFps = true;
-        } else if (name == "no-fps") {
-            showFps = false;
-        } else if (name == "delay") {
-            if (!needValue()) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long long micro = std::strtoll(value, &end, 10);
-            if (errno != 0 || *end != '\0' || end == value || micro < 0 || micro > 10000000) {
-                error = std::string("--delay takes microseconds from 0 to 10000000, not \"") + value + "\"";
+        } else if (word.is("fps") || word.is("no-fps")) {
+            showFps = word.is("fps");
+        } else if (word.is("delay")) {
+            if (!readInteger("--delay", word.value, 0, kMaxDelayMicroseconds, number, error))
                 return false;
-            }
             hasDelay = true;
-            delayMicroseconds = micro;
-            ++index;
-        } else if (name == "max-fps") {
-            if (!needValue()) return false;
-            char* end = nullptr;
-            errno = 0;
-            const double fps = std::strtod(value, &end);
-            if (errno != 0 || *end != '\0' || end == value || !(fps > 0.0 && fps <= 1000.0)) {
-                error = std::string("--max-fps takes a rate above 0 and up to 1000, not \"") + value + "\"";
+            delayMicroseconds = number;
+        } else if (word.is("max-fps")) {
+            if (!readReal("--max-fps", word.value, 0.0, kMaxFrameRate, true, maxFps, error))
                 return false;
-            }
             hasMaxFps = true;
-            maxFps = fps;
-            ++index;
-        } else if (name == "geometry") {
-            if (!needValue()) return false;
+        } else if (word.is("geometry")) {
             hasGeometry = true;
-            geometry = value;
-            ++index;
-        } else if (name == "display") {
-            if (!needValue()) return false;
-            display = value;
-            ++index;
-        } else if (name == "visual") {
-            // The visual is chosen by score; XScreenSaver's choice is accepted and not needed.
-            if (!needValue()) return false;
-            ++index;
-        } else if (name == "install" || name == "no-install") {
-            // Every visual gets its own colormap anyway.
-        } else {
-            error = std::string("unknown option \"") + argv[index] + "\"";
-            return false;
+            geometry = word.value;
+        } else if (word.is("display")) {
+            display = word.value;
         }
-        ++index;
+        // -visual: the visual is chosen by score; -install: every visual gets its own colormap
+        // anyway; -mono: the show has no monochrome form. All three are XScreenSaver's to give.
     }
+    if (!error.empty()) return false;
     // xsecurelock and XScreenSaver may name the window only through the environment.
     if (!modeGiven && std::getenv("XSCREENSAVER_WINDOW")) {
         mode = ShellMode::Embed;
@@ -163,6 +149,8 @@ const char* ShellOptions::usage() {
            "  --geometry WxH+X+Y     size and place of the window\n"
            "  --display NAME         the X display\n"
            "  --verbose              report the window, the OpenGL set-up and the teardown\n"
+           "Every option may also be given with one dash, and a value as --option=VALUE.\n"
+           "XScreenSaver's -visual, -install and -mono are accepted and need nothing here.\n"
            "Settings for this run (over the saved ones):\n";
 }
 

@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
     es::ShellOptions options;
     std::string error;
     if (!options.parse(argc - 1, argv + 1, error)) {
-        std::fprintf(stderr, "emberspire: %s\n%s%s%s", error.c_str(), es::ShellOptions::usage(),
-                     kDisplayUsage, es::SettingsOverrides::usage());
+        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
         return 2;
     }
     switch (options.mode) {

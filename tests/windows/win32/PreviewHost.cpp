@@ -1,10 +1,12 @@
 // Stands in for the display settings' preview pane: a window with a child pane, the saver
 // started as "/p <pane>", kept until the saver has written its read-back status, then closed.
-// Usage: preview_host <saver> <status file> <seconds>. Prints the saver's exit code.
+// With "-" for the status file the saver is expected to end by itself (a frame limit) instead.
+// Usage: preview_host <saver> <status file>|- <seconds>. Prints the saver's exit code.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,11 +24,12 @@ void pump() {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: preview_host <saver> <status file> <seconds>\n");
+        std::fprintf(stderr, "usage: preview_host <saver> <status file>|- <seconds>\n");
         return 2;
     }
     const char* saver = argv[1];
     const char* status = argv[2];
+    const bool endsItself = std::strcmp(status, "-") == 0;
     const DWORD limit = static_cast<DWORD>(std::atoi(argv[3])) * 1000;
 
     HWND frame = CreateWindowExA(0, "STATIC", "Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     bool exitedEarly = false;
     while (GetTickCount() - start < limit) {
         pump();
-        if (fileExists(status)) {
+        if (!endsItself && fileExists(status)) {
             sawStatus = true;
             break;
         }
@@ -74,5 +77,6 @@ int main(int argc, char** argv) {
     if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 3);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (endsItself) return exitedEarly && code == 0 ? 0 : 1;
     return sawStatus && !exitedEarly && code == 0 ? 0 : 1;
 }
