@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         case es::ShellMode::Headless: return runHeadless(argv);
         case es::ShellMode::Configure: return es::runSettingsDialog(argc, argv);
         case es::ShellMode::Help:
-            std::printf("%s%s%s", es::ShellOptions::usage(), kDisplayUsage,
-                        es::SettingsOverrides::usage());
+            std::printf("%s%s%s", es::ShellOptions::usage(), es::SettingsOverrides::usage(),
+                        kDisplayUsage);
             return 0;
         default: return runShell(options, system);
     }
