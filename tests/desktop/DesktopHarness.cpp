@@ -143,6 +143,8 @@ bool Child::start(const std::vector<std::string>& argv, const std::string& displ
         dup2(devNull, 0);
         dup2(devNull, 1);
         setenv("DISPLAY", display.c_str(), 1);
+        // On X11 unless told otherwise, even when the tests run inside a Wayland session.
+        unsetenv("WAYLAND_DISPLAY");
         for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -46,7 +46,8 @@ struct Child {
     long peakKilobytes = -1;  // its largest resident size, once it ended
     std::string errorPath;    // its stderr
 
-    // Runs argv with DISPLAY and the extra environment entries ("NAME=value").
+    // Runs argv with DISPLAY, without WAYLAND_DISPLAY, and with the extra environment entries
+    // ("NAME=value").
     bool start(const std::vector<std::string>& argv, const std::string& display,
                const std::vector<std::string>& environment = {});
     // The exit code once it ended within seconds; -1 while it still runs (or died by a signal).

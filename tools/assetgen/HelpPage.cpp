@@ -71,8 +71,7 @@ or mouse movement ends it.</li>
 <code>Emberspire.scr /c</code> opens the settings.</p>
 
 <h2>Installing and using it on Linux</h2>
-<p>Emberspire runs on X11 (Xorg, or XWayland windows; the Wayland lock screens are not
-supported). <code>cmake --install build</code> (or the package) puts the program <code>emberspire</code> in
+<p>Emberspire runs on X11 and natively on Wayland. <code>cmake --install build</code> (or the package) puts the program <code>emberspire</code> in
 <code>bin/</code> and the data into <code>share/emberspire/</code>. Ways to run it:</p>
 <table>
 <tr><th>Command</th><th>What it does</th></tr>
@@ -98,6 +97,13 @@ entry that the package installs for <code>xscreensaver-settings</code>), then ch
 install puts the link <code>saver_emberspire</code> there. For another prefix, give the link's full
 path, for example:</p>
 <pre>XSECURELOCK_SAVER=/usr/local/libexec/xsecurelock/saver_emberspire xsecurelock</pre>
+<h3>Wayland</h3>
+<p>Under a Wayland compositor Emberspire draws natively (<code>--x11</code> forces X11). Full
+screen covers every output. Wayland marks no output primary: the primary one is the output at the
+top left corner (0,0) of the compositor's layout, else the first the compositor announces. On
+sway and other wlroots compositors <code>swayidle</code> starts it after 5 minutes without input:</p>
+<pre>swayidle -w timeout 300 'emberspire --fullscreen'</pre>
+<p>It does not lock the session; it has not been tried together with a locker.</p>
 
 <h2>Making your own packs</h2>
 <p>A pack (<code>.kvr</code>) holds one MilkShape 3D model (MS3D, version 3 or 4) and one texture

@@ -4,6 +4,7 @@
 #include "base/platform.h"
 #include "shell/common/DrawableLimit.h"
 #include "shell/common/FrameClock.h"
+#include "shell/common/MotionTolerance.h"
 #include "shell/common/ShowRunner.h"
 #include "shell/linux/KeyFileSettingsStore.h"
 #include "shell/linux/LinuxPlatform.h"
@@ -31,10 +32,6 @@
 namespace es {
 
 namespace {
-
-// Pointer travel (in pixels, both axes added) that ends the full screen, as the Windows library
-// ignores the jitter of a mouse lying on a desk.
-constexpr int kMotionTolerance = 3;
 
 volatile sig_atomic_t stopSignal = 0;
 

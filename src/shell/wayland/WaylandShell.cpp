@@ -1,0 +1,732 @@
+#include "shell/wayland/WaylandShell.h"
+
+#include "base/Settings.h"
+#include "base/platform.h"
+#include "shell/linux/LinuxPlatform.h"
+#include "shell/wayland/EglWindowContext.h"
+#include "shell/wayland/FpsText.h"
+#include "shell/wayland/OutputLayout.h"
+#include "shell/wayland/ShowLifecycle.h"
+#include "shell/wayland/SpanTarget.h"
+#include "shell/wayland/WaylandInput.h"
+#include "shell/wayland/WaylandOutput.h"
+#include "shell/linux/KeyFileSettingsStore.h"
+
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <wayland-egl.h>
+
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace es {
+
+struct WaylandShell;
+
+// One surface the show draws into: the window, or the full screen of one output. This file's own
+// record, named in es so that WaylandOutput can point at it.
+struct ShowSurface {
+    WaylandShell* shell = nullptr;
+    WaylandOutput* output = nullptr;  // null for the window
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* decoration = nullptr;
+    wl_egl_window* eglWindow = nullptr;
+    EGLSurface eglSurface = EGL_NO_SURFACE;
+    wl_callback* frameCallback = nullptr;
+    int32_t width = 0;  // as configured, in surface coordinates
+    int32_t height = 0;
+    int32_t scale = 1;         // buffer pixels per surface coordinate: its output's scale
+    int32_t windowScale = 1;   // the window's: that of the output it last entered
+    int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
+    int32_t pendingHeight = 0;
+    bool configured = false;
+    bool needsBlack = false;  // has no part of the show: black, drawn once per layout
+    ScreenRect part;          // of the show's view
+
+    bool drawsShow() const { return part.width > 0 && part.height > 0; }
+    bool ready() const { return configured && eglSurface != EGL_NO_SURFACE && !frameCallback; }
+};
+
+namespace {
+
+constexpr const char* kTitle = "Emberspire";
+constexpr const char* kAppId = "emberspire";
+constexpr int32_t kDefaultWidth = 800;
+constexpr int32_t kDefaultHeight = 600;
+
+// SIGTERM and SIGINT write to this pipe, which the loop polls beside the compositor.
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void onWaylandStopSignal(int) {
+    stopSignal = 1;
+    const char byte = 1;
+    const ssize_t written = write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+}  // namespace
+
+struct WaylandShell {
+    const ShellOptions& options;
+    LinuxPlatform& linuxPlatform;
+    Settings settings;
+    bool allMonitors = true;
+    bool fullScreen = false;
+
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
+    zxdg_output_manager_v1* outputManager = nullptr;
+    WaylandInput input;
+    std::vector<WaylandOutput*> outputs;
+    std::vector<ShowSurface*> surfaces;
+
+    EglWindowContext egl;
+    ShowLifecycle show;
+    bool showStarted = false;
+    SpanTarget span;
+    bool spanning = false;  // draws through the span target
+    FpsText fps;
+    bool compositorGone = false;
+    bool failed = false;
+
+    WaylandShell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {}
+
+    void say(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    bool ending() const {
+        return input.quit || stopSignal || compositorGone || failed || linuxPlatform.quitRequested;
+    }
+
+    bool connect();
+    void bindGlobal(uint32_t name, const char* interface, uint32_t version);
+    void removeGlobal(uint32_t name);
+    void outputChanged(WaylandOutput& output);
+    bool createWindow();
+    void createOutputSurface(WaylandOutput& output);
+    bool makeRole(ShowSurface& surface);
+    void configured(ShowSurface& surface, int32_t width, int32_t height);
+    void sizeBuffer(ShowSurface& surface);
+    void destroySurface(ShowSurface*& surface);
+    void relayout();
+    bool start();
+    bool frameDue() const;
+    void frame();
+    void present(ShowSurface& surface);
+    void drawBlack(ShowSurface& surface);
+    bool wait(int timeoutMilliseconds);
+    void runLoop();
+    void teardown();
+};
+
+void WaylandShell::say(const char* format, ...) const {
+    if (!options.verbose) return;
+    va_list args;
+    va_start(args, format);
+    std::fputs("emberspire: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}
+
+namespace {
+
+// The compositor's listeners. Each is filled by name: later protocol versions add members whose
+// events the versions bound here never send.
+
+void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener wmBaseListener = {onPing};
+
+void onLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
+                      uint32_t height) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    surface.shell->configured(surface, static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+void onLayerClosed(void* data, zwlr_layer_surface_v1*) {
+    ShowSurface* surface = static_cast<ShowSurface*>(data);
+    WaylandShell& shell = *surface->shell;
+    if (surface->output) surface->output->surface = nullptr;
+    shell.destroySurface(surface);
+    shell.relayout();
+}
+
+const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
+
+// The window's size from --geometry WxH (Wayland lets no client place its window).
+bool askedSize(const ShellOptions& options, int32_t& width, int32_t& height) {
+    int asked[2] = {0, 0};
+    if (!options.hasGeometry ||
+        std::sscanf(options.geometry.c_str(), "%dx%d", &asked[0], &asked[1]) != 2 ||
+        asked[0] <= 0 || asked[1] <= 0)
+        return false;
+    width = asked[0];
+    height = asked[1];
+    return true;
+}
+
+void onXdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    xdg_surface_ack_configure(xdgSurface, serial);
+    // A size of 0 leaves the choice to us: the last size, else the asked or the default one.
+    int32_t width = surface.pendingWidth > 0 ? surface.pendingWidth : surface.width;
+    int32_t height = surface.pendingHeight > 0 ? surface.pendingHeight : surface.height;
+    if ((width <= 0 || height <= 0) && !askedSize(surface.shell->options, width, height)) {
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+    }
+    surface.shell->configured(surface, width, height);
+}
+
+const xdg_surface_listener xdgSurfaceListener = {onXdgSurfaceConfigure};
+
+void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    surface.pendingWidth = width;
+    surface.pendingHeight = height;
+}
+
+void onToplevelClose(void* data, xdg_toplevel*) {
+    static_cast<ShowSurface*>(data)->shell->input.quit = true;
+}
+
+xdg_toplevel_listener makeToplevelListener() {
+    xdg_toplevel_listener listener = {};
+    listener.configure = onToplevelConfigure;
+    listener.close = onToplevelClose;
+    return listener;
+}
+
+const xdg_toplevel_listener toplevelListener = makeToplevelListener();
+
+void onFrameDone(void* data, wl_callback* callback, uint32_t) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    wl_callback_destroy(callback);
+    surface.frameCallback = nullptr;
+}
+
+const wl_callback_listener frameListener = {onFrameDone};
+
+// The window follows the scale of the output it was last shown on.
+void onSurfaceEnter(void* data, wl_surface*, wl_output* entered) {
+    ShowSurface& surface = *static_cast<ShowSurface*>(data);
+    for (const WaylandOutput* output : surface.shell->outputs) {
+        if (output->output != entered || output->scale == surface.windowScale) continue;
+        surface.windowScale = output->scale;
+        if (!surface.configured) return;
+        surface.shell->sizeBuffer(surface);
+        surface.shell->relayout();
+    }
+}
+
+void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
+
+wl_surface_listener makeSurfaceListener() {
+    wl_surface_listener listener = {};
+    listener.enter = onSurfaceEnter;
+    listener.leave = onSurfaceLeave;
+    return listener;
+}
+
+const wl_surface_listener surfaceListener = makeSurfaceListener();
+
+void onGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+    static_cast<WaylandShell*>(data)->bindGlobal(name, interface, version);
+}
+
+void onGlobalRemove(void* data, wl_registry*, uint32_t name) {
+    static_cast<WaylandShell*>(data)->removeGlobal(name);
+}
+
+const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
+
+void outputChangedOf(void* owner, WaylandOutput& output) {
+    static_cast<WaylandShell*>(owner)->outputChanged(output);
+}
+
+bool surfaceOrigin(void* owner, wl_surface* surface, double& x, double& y) {
+    for (ShowSurface* s : static_cast<WaylandShell*>(owner)->surfaces) {
+        if (s->surface != surface) continue;
+        x = s->output ? s->output->rect.x : 0.0;
+        y = s->output ? s->output->rect.y : 0.0;
+        return true;
+    }
+    return false;
+}
+
+template <typename Proxy>
+Proxy* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+            uint32_t wanted) {
+    return static_cast<Proxy*>(
+        wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+}  // namespace
+
+void WaylandShell::bindGlobal(uint32_t name, const char* interface, uint32_t version) {
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+        compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
+        xdg_wm_base_add_listener(wmBase, &wmBaseListener, this);
+    } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+        layerShell =
+            bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+        decorations = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        outputManager = bind<zxdg_output_manager_v1>(registry, name,
+                                                     &zxdg_output_manager_v1_interface, version, 3);
+        for (WaylandOutput* output : outputs) output->watch(outputManager);
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !input.seat) {
+        input.bindSeat(bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion));
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+        WaylandOutput* output = new WaylandOutput();
+        output->changed = outputChangedOf;
+        output->owner = this;
+        output->bind(registry, name, version);
+        output->watch(outputManager);
+        outputs.push_back(output);
+    }
+}
+
+void WaylandShell::removeGlobal(uint32_t name) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        WaylandOutput* output = outputs[i];
+        if (output->name != name) continue;
+        say("output %u removed", name);
+        destroySurface(output->surface);
+        output->release();
+        delete output;
+        outputs.erase(outputs.begin() + static_cast<long>(i));
+        relayout();
+        return;
+    }
+}
+
+void WaylandShell::outputChanged(WaylandOutput& output) {
+    say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y,
+        output.rect.width, output.rect.height);
+    if (fullScreen && !output.surface && egl.context != EGL_NO_CONTEXT) createOutputSurface(output);
+    if (output.surface && output.surface->configured && output.surface->scale != output.scale)
+        sizeBuffer(*output.surface);
+    relayout();
+}
+
+bool WaylandShell::connect() {
+    display = wl_display_connect(nullptr);
+    if (!display) return false;
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    // The globals, then the outputs' and the seat's first events.
+    wl_display_roundtrip(display);
+    wl_display_roundtrip(display);
+    if (!compositor || !wmBase) {
+        std::fprintf(stderr, "emberspire: the Wayland compositor offers no %s\n",
+                     compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
+        return false;
+    }
+    input.fullScreen = fullScreen;
+    input.surfaceOrigin = surfaceOrigin;
+    input.owner = this;
+    return true;
+}
+
+bool WaylandShell::makeRole(ShowSurface& surface) {
+    if (surface.output && layerShell) {
+        surface.layer = zwlr_layer_shell_v1_get_layer_surface(
+            layerShell, surface.surface, surface.output->output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
+            kAppId);
+        zwlr_layer_surface_v1_add_listener(surface.layer, &layerListener, &surface);
+        zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        // -1: over panels and bars too, whatever space they keep for themselves.
+        zwlr_layer_surface_v1_set_exclusive_zone(surface.layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            surface.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        return true;
+    }
+    surface.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, surface.surface);
+    xdg_surface_add_listener(surface.xdgSurface, &xdgSurfaceListener, &surface);
+    surface.toplevel = xdg_surface_get_toplevel(surface.xdgSurface);
+    xdg_toplevel_add_listener(surface.toplevel, &toplevelListener, &surface);
+    xdg_toplevel_set_title(surface.toplevel, kTitle);
+    xdg_toplevel_set_app_id(surface.toplevel, kAppId);
+    if (surface.output) {
+        xdg_toplevel_set_fullscreen(surface.toplevel, surface.output->output);
+    } else if (decorations) {
+        surface.decoration =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, surface.toplevel);
+        zxdg_toplevel_decoration_v1_set_mode(surface.decoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    return true;
+}
+
+bool WaylandShell::createWindow() {
+    ShowSurface* surface = new ShowSurface();
+    surface->shell = this;
+    surfaces.push_back(surface);
+    surface->surface = wl_compositor_create_surface(compositor);
+    wl_surface_add_listener(surface->surface, &surfaceListener, surface);
+    makeRole(*surface);
+    wl_surface_commit(surface->surface);
+    return true;
+}
+
+void WaylandShell::createOutputSurface(WaylandOutput& output) {
+    ShowSurface* surface = new ShowSurface();
+    surface->shell = this;
+    surface->output = &output;
+    output.surface = surface;
+    surfaces.push_back(surface);
+    surface->surface = wl_compositor_create_surface(compositor);
+    makeRole(*surface);
+    wl_surface_commit(surface->surface);
+    say("surface on output %u (%s)", output.name,
+        surface->layer ? "layer shell" : "full-screen toplevel");
+}
+
+void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    const bool resized = width != surface.width || height != surface.height || !surface.configured;
+    surface.width = width;
+    surface.height = height;
+    surface.configured = true;
+    if (!resized) return;
+    sizeBuffer(surface);
+    relayout();
+}
+
+// The buffer at the output's scale, so that a high-density output gets every pixel drawn; the
+// scale takes effect with the next frame's commit.
+void WaylandShell::sizeBuffer(ShowSurface& surface) {
+    const bool scalable =
+        wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+    surface.scale = !scalable ? 1 : surface.output ? surface.output->scale : surface.windowScale;
+    if (scalable) wl_surface_set_buffer_scale(surface.surface, surface.scale);
+    const int32_t width = surface.width * surface.scale;
+    const int32_t height = surface.height * surface.scale;
+    if (!surface.eglWindow) {
+        surface.eglWindow = wl_egl_window_create(surface.surface, width, height);
+        if (surface.eglWindow) surface.eglSurface = egl.createSurface(surface.eglWindow);
+        if (surface.eglSurface == EGL_NO_SURFACE) {
+            std::fprintf(stderr, "emberspire: EGL cannot draw on the surface (0x%x)\n",
+                         eglGetError());
+            failed = true;
+            return;
+        }
+    } else {
+        wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
+    }
+    say("surface configured to %dx%d at scale %d", surface.width, surface.height, surface.scale);
+}
+
+void WaylandShell::destroySurface(ShowSurface*& surface) {
+    if (!surface) return;
+    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), surface), surfaces.end());
+    egl.destroySurface(surface->eglSurface);
+    if (surface->eglWindow) wl_egl_window_destroy(surface->eglWindow);
+    if (surface->frameCallback) wl_callback_destroy(surface->frameCallback);
+    if (surface->decoration) zxdg_toplevel_decoration_v1_destroy(surface->decoration);
+    if (surface->toplevel) xdg_toplevel_destroy(surface->toplevel);
+    if (surface->xdgSurface) xdg_surface_destroy(surface->xdgSurface);
+    if (surface->layer) zwlr_layer_surface_v1_destroy(surface->layer);
+    if (surface->surface) wl_surface_destroy(surface->surface);
+    delete surface;
+    surface = nullptr;
+}
+
+// The outputs or the window changed: which surface shows which part of the view, and the view, in
+// buffer pixels. Outputs of mixed scales span as if each pixel were the same size.
+void WaylandShell::relayout() {
+    std::vector<ScreenRect> places;
+    std::vector<ShowSurface*> placed;
+    for (ShowSurface* surface : surfaces) {
+        if (!surface->configured) continue;
+        const int32_t scale = surface->scale;
+        ScreenRect place{0, 0, surface->width * scale, surface->height * scale};
+        if (surface->output) {
+            place.x = surface->output->rect.x * scale;
+            place.y = surface->output->rect.y * scale;
+        }
+        places.push_back(place);
+        placed.push_back(surface);
+    }
+    const bool allOutputs = !fullScreen || allMonitors;
+    int showing = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const ScreenRect part = outputPart(places, static_cast<int>(i), allOutputs);
+        ShowSurface& surface = *placed[i];
+        surface.part = part;
+        if (surface.drawsShow()) ++showing;
+        // A black surface is drawn again after any change: it may have a new size.
+        if (!surface.drawsShow()) surface.needsBlack = true;
+    }
+    const ScreenRect view = showView(places, allOutputs);
+    if (!showStarted || view.width <= 0 || view.height <= 0) return;
+    spanning = showing > 1;
+    if (egl.makeCurrent(EGL_NO_SURFACE)) {
+        show.reshape(view.width, view.height);
+        if (spanning && !span.resize(view.width, view.height)) {
+            std::fprintf(stderr,
+                         "emberspire: OpenGL has no framebuffer of %dx%d to span the outputs; "
+                         "showing the primary output only\n",
+                         view.width, view.height);
+            allMonitors = false;
+            relayout();
+            return;
+        }
+        if (!spanning) span.release();
+    }
+    say("view %dx%d over %d surface%s", view.width, view.height, showing, showing == 1 ? "" : "s");
+}
+
+bool WaylandShell::start() {
+    if (!egl.create(display, options.verbose)) return false;
+    if (fullScreen) {
+        if (!layerShell) say("no layer shell: full-screen toplevels instead");
+        for (WaylandOutput* output : outputs)
+            if (output->done && !output->surface) createOutputSurface(*output);
+    } else {
+        createWindow();
+    }
+    wl_display_roundtrip(display);
+    if (!egl.makeCurrent(EGL_NO_SURFACE)) {
+        std::fprintf(stderr, "emberspire: EGL cannot make the OpenGL context current (0x%x)\n",
+                     eglGetError());
+        return false;
+    }
+    say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // The view's real size follows from the layout below.
+    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform)) return false;
+    showStarted = true;
+    if (options.showFps && !fps.create())
+        std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
+    relayout();
+    return !failed;
+}
+
+bool WaylandShell::frameDue() const {
+    for (const ShowSurface* surface : surfaces)
+        if (surface->drawsShow() && surface->ready()) return true;
+    return false;
+}
+
+void WaylandShell::present(ShowSurface& surface) {
+    // The callback goes with the commit the swap makes.
+    surface.frameCallback = wl_surface_frame(surface.surface);
+    wl_callback_add_listener(surface.frameCallback, &frameListener, &surface);
+    if (!egl.swap(surface.eglSurface)) {
+        std::fprintf(stderr, "emberspire: EGL cannot show the frame (0x%x)\n", eglGetError());
+        failed = true;
+    }
+}
+
+void WaylandShell::frame() {
+    ShowSurface* first = nullptr;
+    for (ShowSurface* surface : surfaces)
+        if (surface->drawsShow() && surface->ready() && !first) first = surface;
+    if (!first || !egl.makeCurrent(first->eglSurface)) return;
+    if (spanning) span.bind();
+    // The first surface the context is made current on sets the viewport to that surface's size.
+    glViewport(0, 0, show.width, show.height);
+    show.frame();
+    if (options.showFps) fps.draw(show.clock.now(), show.width, show.height);
+    glFlush();
+    if (!spanning) {
+        present(*first);
+        return;
+    }
+    for (ShowSurface* surface : surfaces) {
+        if (!surface->drawsShow() || !surface->ready() || !egl.makeCurrent(surface->eglSurface))
+            continue;
+        span.present(surface->part);
+        present(*surface);
+    }
+}
+
+// Waits while the surface's last frame of the show is still on its way.
+void WaylandShell::drawBlack(ShowSurface& surface) {
+    if (!surface.ready() || !egl.makeCurrent(surface.eglSurface)) return;
+    surface.needsBlack = false;
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    if (!egl.swap(surface.eglSurface)) failed = true;
+}
+
+// Waits for the compositor, a signal or the timeout (-1: none), reading what the compositor sent.
+// False once the compositor has gone.
+bool WaylandShell::wait(int timeoutMilliseconds) {
+    while (wl_display_prepare_read(display) != 0)
+        if (wl_display_dispatch_pending(display) < 0) return false;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        return false;
+    }
+    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    if (poll(waits, 2, timeoutMilliseconds) < 0 && errno != EINTR) {
+        wl_display_cancel_read(display);
+        return false;
+    }
+    if (waits[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+        if (wl_display_read_events(display) < 0) return false;
+    } else {
+        wl_display_cancel_read(display);
+    }
+    return wl_display_dispatch_pending(display) >= 0;
+}
+
+void WaylandShell::runLoop() {
+    const double period = options.framePeriod(true);
+    say("frames every %.3f s, paced by the compositor", period);
+    double next = show.clock.now();
+    while (!ending()) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            compositorGone = true;
+            break;
+        }
+        for (size_t i = 0; i < surfaces.size(); ++i)
+            if (surfaces[i]->needsBlack) drawBlack(*surfaces[i]);
+        if (ending()) break;
+        const double now = show.clock.now();
+        const bool due = frameDue();
+        if (due && (period <= 0.0 || now >= next)) {
+            frame();
+            if (period > 0.0) {
+                next += period;
+                // After a stall (a stopped process, a slow frame) start afresh instead of catching
+                // up.
+                if (next < now) next = now + period;
+            }
+            if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
+            continue;
+        }
+        // Nothing to draw until a frame callback, an event or the next frame's time.
+        const int timeout = due ? static_cast<int>(std::ceil((next - now) * 1000.0)) : -1;
+        if (!wait(timeout)) compositorGone = true;
+    }
+    if (stopSignal) say("stopped by a signal");
+    if (compositorGone) std::fprintf(stderr, "emberspire: the Wayland compositor has gone away\n");
+}
+
+void WaylandShell::teardown() {
+    if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
+        show.stop();
+        say("scene shut down");
+        fps.release();
+        span.release();
+    }
+    while (!surfaces.empty()) {
+        ShowSurface* surface = surfaces.back();
+        if (surface->output) surface->output->surface = nullptr;
+        destroySurface(surface);
+    }
+    egl.release();
+    say("context deleted");
+    input.release();
+    for (WaylandOutput* output : outputs) {
+        output->release();
+        delete output;
+    }
+    outputs.clear();
+    if (outputManager) zxdg_output_manager_v1_destroy(outputManager);
+    if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
+    if (layerShell) zwlr_layer_shell_v1_destroy(layerShell);
+    if (wmBase) xdg_wm_base_destroy(wmBase);
+    if (compositor) wl_compositor_destroy(compositor);
+    if (registry) wl_registry_destroy(registry);
+    outputManager = nullptr;
+    decorations = nullptr;
+    layerShell = nullptr;
+    wmBase = nullptr;
+    compositor = nullptr;
+    registry = nullptr;
+    if (display) {
+        wl_display_flush(display);
+        wl_display_disconnect(display);
+        say("display closed");
+    }
+    display = nullptr;
+}
+
+namespace {
+
+bool openSignalPipe() {
+    if (signalPipe[0] >= 0) return true;
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action = {};
+    action.sa_handler = onWaylandStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    return true;
+}
+
+}  // namespace
+
+int runWaylandShell(const ShellOptions& options, bool fallBack) {
+    if (options.mode != ShellMode::Window && options.mode != ShellMode::FullScreen) {
+        std::fprintf(stderr,
+                     "emberspire: drawing into another program's window needs X11 (--x11)\n");
+        return 2;
+    }
+    if (!openSignalPipe()) {
+        std::fprintf(stderr, "emberspire: cannot make a pipe: %s\n", std::strerror(errno));
+        return 1;
+    }
+    LinuxPlatform linuxPlatform;
+    setPlatform(&linuxPlatform);
+    WaylandShell* shell = new WaylandShell(options, linuxPlatform);
+    shell->fullScreen = options.mode == ShellMode::FullScreen;
+    loadUserSettings(shell->settings, shell->allMonitors);
+    std::string error;
+    int status = 2;
+    if (!options.overrides.apply(shell->settings, shell->allMonitors, error)) {
+        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
+    } else if (!shell->connect()) {
+        const bool reached = shell->display != nullptr;
+        if (!reached && !fallBack)
+            std::fprintf(stderr, "emberspire: cannot reach a Wayland compositor\n");
+        status = reached || !fallBack ? 1 : kNoWaylandCompositor;
+    } else {
+        status = 1;
+        if (shell->start()) {
+            shell->runLoop();
+            status = shell->compositorGone || shell->failed ? 1 : 0;
+        }
+    }
+    shell->teardown();
+    delete shell;
+    setPlatform(nullptr);
+    return status;
+}
+
+}  // namespace es

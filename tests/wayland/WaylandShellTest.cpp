@@ -1,0 +1,288 @@
+// The program on a private headless compositor: the window and the full screen draw the show,
+// the outputs get the right parts, input ends the full screen past the pointer's tolerance only,
+// it ends cleanly on a signal and promptly when the compositor dies, swayidle starts it as
+// written in the README, and without a compositor or a layer shell it falls back.
+#include <gtest/gtest.h>
+
+#include "wayland/WaylandHarness.h"
+
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace es {
+namespace wayland {
+namespace {
+
+using desktop::Child;
+using desktop::Image;
+using desktop::sleepSeconds;
+
+struct WaylandFixture : ::testing::Test {
+    Compositor compositor;
+    desktop::TempFolder config;
+
+    void SetUp() override {
+        std::string missing;
+        if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+        ASSERT_FALSE(desktop::dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries = compositor.environment();
+        entries.push_back("XDG_CONFIG_HOME=" + config.path);
+        return entries;
+    }
+
+    bool launch(Child& child, std::vector<std::string> args) {
+        args.insert(args.begin(), desktop::programPath());
+        args.push_back("--data");
+        args.push_back(desktop::dataFolder());
+        return child.start(args, "", environment());
+    }
+
+    // Waits until the shot (of the layout or one output) shows the show, not one flat colour.
+    bool waitForShow(const std::string& name, Image& shot, const std::string& output = "") {
+        for (int i = 0; i < 40; ++i) {
+            if (compositor.screenshot(name, shot, output) && shot.distinctColours() > 50)
+                return true;
+            sleepSeconds(0.25);
+        }
+        return false;
+    }
+
+    void expectMoves(const std::string& name, const Image& first, const std::string& output = "") {
+        sleepSeconds(0.7);
+        Image second;
+        ASSERT_TRUE(compositor.screenshot(name + "-later", second, output));
+        EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
+    }
+
+    void addSecondOutput() {
+        int status = 0;
+        compositor.run("swaymsg create_output >/dev/null", &status);
+        ASSERT_EQ(status, 0);
+        compositor.run("swaymsg output HEADLESS-2 resolution 200x150 position 320 0 >/dev/null",
+                       &status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // The headless seat has no keyboard until wtype adds its own: wait before typing, so that the
+    // program has taken the new keyboard when the key comes.
+    void key(const std::string& name) {
+        int status = 0;
+        compositor.run("wtype -s 300 -k " + name, &status);
+        EXPECT_EQ(status, 0) << "wtype failed";
+    }
+
+    void movePointer(const std::string& moves) {
+        int status = 0;
+        compositor.run("'" + pointerTool() + "' " + moves, &status);
+        EXPECT_EQ(status, 0) << "the virtual pointer failed";
+    }
+};
+
+TEST_F(WaylandFixture, WindowDrawsTheShowAndEndsOnEscapeOrQ) {
+    ASSERT_TRUE(compositor.startSway());
+    for (const char* ending : {"Escape", "q"}) {
+        Child child;
+        ASSERT_TRUE(launch(child, {"--wayland", "--window"}));
+        Image shot;
+        ASSERT_TRUE(waitForShow(std::string("window-") + ending, shot)) << child.errors();
+        // sway tiles the only window over its whole output.
+        EXPECT_EQ(shot.width, 320);
+        expectMoves(std::string("window-") + ending, shot);
+        const std::string tree = compositor.run("swaymsg -t get_tree");
+        EXPECT_NE(tree.find("\"app_id\": \"emberspire\""), std::string::npos);
+        EXPECT_NE(tree.find("\"name\": \"Emberspire\""), std::string::npos);
+        key("space");
+        sleepSeconds(0.3);
+        EXPECT_TRUE(child.running()) << "a key other than Escape or q ended the window";
+        key(ending);
+        EXPECT_EQ(child.wait(3.0), 0) << child.errors();
+    }
+}
+
+TEST_F(WaylandFixture, FullScreenEndsOnAKeyOrAPointerMotionPastTheTolerance) {
+    ASSERT_TRUE(compositor.startSway());
+    {
+        Child child;
+        ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen"}));
+        Image shot;
+        ASSERT_TRUE(waitForShow("fullscreen", shot)) << child.errors();
+        expectMoves("fullscreen", shot);
+        key("a");
+        EXPECT_EQ(child.wait(3.0), 0) << child.errors();
+    }
+    {
+        Child child;
+        ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen"}));
+        Image shot;
+        ASSERT_TRUE(waitForShow("fullscreen-pointer", shot)) << child.errors();
+        // Two single pixels add up to 2, within the tolerance of 3.
+        movePointer("1 0 0 1");
+        sleepSeconds(0.3);
+        EXPECT_TRUE(child.running()) << "a motion of 1 pixel ended the full screen";
+        movePointer("30 20");
+        EXPECT_EQ(child.wait(3.0), 0) << child.errors();
+    }
+}
+
+TEST_F(WaylandFixture, SignalEndsCleanlyAndTheCompositorGoingAwayEndsWithAFailure) {
+    ASSERT_TRUE(compositor.startSway());
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--window"}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("signal", shot)) << child.errors();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0) << child.errors();
+
+    Child orphan;
+    ASSERT_TRUE(launch(orphan, {"--wayland", "--fullscreen"}));
+    ASSERT_TRUE(waitForShow("orphan", shot)) << orphan.errors();
+    kill(compositor.pid, SIGKILL);
+    const int status = orphan.wait(2.0);
+    EXPECT_NE(status, -1) << "still running 2 s after the compositor died";
+    EXPECT_NE(status, 0);
+    EXPECT_NE(orphan.errors().find("compositor has gone away"), std::string::npos)
+        << orphan.errors();
+}
+
+TEST_F(WaylandFixture, SpanningCoversEveryOutputAndFollowsOneAddedWhileRunning) {
+    ASSERT_TRUE(compositor.startSway());
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--all-monitors", "--verbose"}));
+    Image first;
+    ASSERT_TRUE(waitForShow("span-one", first, "HEADLESS-1")) << child.errors();
+    addSecondOutput();
+    Image second;
+    ASSERT_TRUE(waitForShow("span-second", second, "HEADLESS-2")) << child.errors();
+    EXPECT_EQ(second.width, 200);
+    expectMoves("span-second", second, "HEADLESS-2");
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    // One view over the bounding box of both outputs, each drawing its own part.
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("view 520x240 over 2 surfaces"), std::string::npos) << errors;
+}
+
+TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers) {
+    // The second output is announced first and lies right of the origin.
+    ASSERT_TRUE(compositor.startSway("output HEADLESS-1 position 200 0\n"));
+    addSecondOutput();
+    compositor.run("swaymsg output HEADLESS-2 position 0 0 >/dev/null");
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--primary-only", "--verbose"}));
+    Image primary;
+    ASSERT_TRUE(waitForShow("primary-only", primary, "HEADLESS-2")) << child.errors();
+    expectMoves("primary-only", primary, "HEADLESS-2");
+    Image other;
+    ASSERT_TRUE(compositor.screenshot("primary-only-other", other, "HEADLESS-1"));
+    EXPECT_EQ(other.width, 320);
+    EXPECT_DOUBLE_EQ(other.shareNear(0, 0, 0, 0), 1.0) << "the other output is not black";
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    EXPECT_NE(child.errors().find("view 200x150 over 1 surface"), std::string::npos)
+        << child.errors();
+}
+
+TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
+    ASSERT_TRUE(compositor.startSway("output HEADLESS-1 scale 2\n"));
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--verbose"}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("scale-2", shot)) << child.errors();
+    EXPECT_EQ(shot.width, 320);
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("surface configured to 160x120 at scale 2"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("view 320x240 over 1 surface"), std::string::npos) << errors;
+
+    // The window takes the scale of the output it is shown on.
+    Child window;
+    ASSERT_TRUE(launch(window, {"--wayland", "--window", "--verbose"}));
+    for (int i = 0; i < 40 && window.errors().find("at scale 2") == std::string::npos; ++i)
+        sleepSeconds(0.25);
+    window.signal(SIGTERM);
+    EXPECT_EQ(window.wait(3.0), 0);
+    EXPECT_NE(window.errors().find("at scale 2"), std::string::npos) << window.errors();
+}
+
+// The README's swayidle line, run as written but for a timeout of a few seconds.
+TEST_F(WaylandFixture, SwayidleLineOfTheReadmeStartsTheSaver) {
+    std::ifstream readme(EMBERSPIRE_README);
+    std::string line;
+    std::string command;
+    const std::regex swayidle("^ *(swayidle .*timeout )[0-9]+( .*)$");
+    std::smatch match;
+    while (std::getline(readme, line))
+        if (std::regex_match(line, match, swayidle))
+            command = match[1].str() + "2" + match[2].str();
+    ASSERT_FALSE(command.empty()) << "no swayidle line in the README";
+    ASSERT_TRUE(compositor.startSway());
+    const std::string program = desktop::programPath();
+    const std::string bin = program.substr(0, program.rfind('/'));
+    Child idle;
+    std::vector<std::string> entries = environment();
+    entries.push_back("PATH=" + bin + ":/usr/bin:/bin");
+    entries.push_back("EMBERSPIRE_DATA=" + desktop::dataFolder());
+    ASSERT_TRUE(idle.start({"/bin/sh", "-c", "exec " + command}, "", entries));
+    Image shot;
+    ASSERT_TRUE(compositor.screenshot("swayidle-before", shot));
+    EXPECT_LT(shot.distinctColours(), 50) << "the saver started before the timeout";
+    ASSERT_TRUE(waitForShow("swayidle", shot)) << idle.errors();
+    key("a");
+    sleepSeconds(0.5);
+    EXPECT_TRUE(compositor.screenshot("swayidle-after", shot));
+    EXPECT_LT(shot.distinctColours(), 50) << "a key did not end the saver";
+    idle.signal(SIGTERM);
+    idle.wait(2.0);
+}
+
+TEST_F(WaylandFixture, WithoutALayerShellFullScreenToplevelsCoverTheOutputs) {
+    if (system("command -v weston >/dev/null 2>&1") != 0) GTEST_SKIP() << "weston is not installed";
+    ASSERT_TRUE(compositor.startWeston(320, 240));
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--verbose"}));
+    for (int i = 0; i < 40 && child.errors().find("view 320x240") == std::string::npos; ++i)
+        sleepSeconds(0.25);
+    sleepSeconds(0.5);
+    EXPECT_TRUE(child.running()) << child.errors();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("full-screen toplevel"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("surface configured to 320x240"), std::string::npos) << errors;
+}
+
+TEST_F(WaylandFixture, WithoutACompositorTheProgramTurnsToX11OrSaysWhy) {
+    std::string missing;
+    if (!desktop::toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
+    desktop::Xvfb server;
+    ASSERT_TRUE(server.start(320, 240));
+    // A WAYLAND_DISPLAY that names no compositor: the window opens on X11.
+    Child child;
+    std::vector<std::string> args = {desktop::programPath(), "--window", "--data",
+                                     desktop::dataFolder()};
+    ASSERT_TRUE(child.start(args, server.display,
+                            {"XDG_RUNTIME_DIR=" + config.path, "WAYLAND_DISPLAY=wayland-none",
+                             "XDG_CONFIG_HOME=" + config.path}));
+    EXPECT_NE(desktop::findWindow(server, "^Emberspire$", 20.0), 0u) << child.errors();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+
+    // Asked for Wayland by name, it says there is none.
+    Child asked;
+    args.insert(args.begin() + 1, "--wayland");
+    ASSERT_TRUE(asked.start(args, server.display,
+                            {"XDG_RUNTIME_DIR=" + config.path, "WAYLAND_DISPLAY=wayland-none"}));
+    EXPECT_EQ(asked.wait(5.0), 1);
+    EXPECT_NE(asked.errors().find("cannot reach a Wayland compositor"), std::string::npos)
+        << asked.errors();
+}
+
+}  // namespace
+}  // namespace wayland
+}  // namespace es
