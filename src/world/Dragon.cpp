@@ -86,7 +86,6 @@ void Dragon::update(double dt, World& world) {
     bob(dt);
     followAnchor(dt);
 
-    unskin();
     advance(dt);
     composeJointMatrices();
     skin();
