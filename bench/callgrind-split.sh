@@ -14,10 +14,14 @@ size=${4:-160x120}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-XDG_CONFIG_HOME="$work" LP_NUM_THREADS=0 valgrind --tool=callgrind \
-  --callgrind-out-file="$work/out" "$build/bin/emberspire-headless" --seed 42 --fixed-dt 0.0311 \
-  --frames "$frames" --size "$size" --data "$build/data" --dragons 6 --trails on \
-  --background "$background" >"$work/log" 2>&1 || { tail "$work/log"; exit 1; }
+# The same run first without valgrind fills a private shader cache, so that no part is charged
+# with compiling llvmpipe's shaders and the counts do not depend on what was cached before.
+export XDG_CONFIG_HOME="$work" LP_NUM_THREADS=0 MESA_SHADER_CACHE_DIR="$work/shaders"
+show=("$build/bin/emberspire-headless" --seed 42 --fixed-dt 0.0311 --frames "$frames" --size "$size"
+      --data "$build/data" --dragons 6 --trails on --background "$background")
+"${show[@]}" >"$work/log" 2>&1 || { tail "$work/log"; exit 1; }
+valgrind --tool=callgrind --callgrind-out-file="$work/out" "${show[@]}" >"$work/log" 2>&1 ||
+  { tail "$work/log"; exit 1; }
 callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
 
 # inclusive NAME: the inclusive count of our function NAME (0 when it does not appear).
@@ -50,7 +54,7 @@ else
   row "city and sky (one list each)" "$cityAndSky"
 fi
 row "dragons (their triangles)" "$skinDraw"
-row "trails (the rest of the dragons' drawing)" "$(( dragonDraw - skinDraw ))"
+row "trails, and the dragons' view test" "$(( dragonDraw - skinDraw ))"
 row "particles (update and draw)" "$(( particles ))"
 row "world update (dragons, skinning; particles)" "$update"
 row "camera" "$camera"

@@ -8,7 +8,8 @@
 #
 #   bash bench/x11-savers.sh [BUILD_DIR]
 # Environment: BENCH_CPUS (taskset list, default 0-3), BENCH_SIZE (default 1280x720),
-# BENCH_WARMUP and BENCH_SECONDS (default 3 and 10), BENCH_THREADS (default "default 2").
+# BENCH_WARMUP and BENCH_SECONDS (default 3 and 10), BENCH_THREADS (default "default 2"),
+# BENCH_BEFORE (another build's emberspire, measured in the same run as "before").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -84,10 +85,14 @@ show="$build/bin/emberspire"
 for lp in $threads; do
   run "atlantis" "$lp" paced "$atlantis" -root
   run "atlantis" "$lp" unpaced "$atlantis" -root -delay 0
-  for bg in sky fog; do
-    run "emberspire 6 $bg" "$lp" paced "$show" --root --dragons 6 --trails --background "$bg"
-    run "emberspire 6 $bg" "$lp" unpaced "$show" --root --dragons 6 --trails --background "$bg" \
-      --delay 0
+  for program in "$show" ${BENCH_BEFORE:+"$BENCH_BEFORE"}; do
+    label=emberspire
+    [ "$program" = "$show" ] || label=before
+    for bg in sky fog; do
+      run "$label 6 $bg" "$lp" paced "$program" --root --dragons 6 --trails --background "$bg"
+      run "$label 6 $bg" "$lp" unpaced "$program" --root --dragons 6 --trails --background "$bg" \
+        --delay 0
+    done
   done
   run "emberspire 1 sky" "$lp" paced "$show" --root --dragons 1 --trails --background sky
   run "emberspire 1 sky" "$lp" unpaced "$show" --root --dragons 1 --trails --background sky --delay 0
