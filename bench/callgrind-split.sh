@@ -2,7 +2,9 @@
 # Instruction counts of the headless runner under callgrind for a fixed seed, split by part of the
 # show. llvmpipe runs with no worker threads, so its rasterising is counted too: most of it happens
 # when the frame is finished, after every part has handed over its triangles, and is shown on a
-# line of its own. Stable on a shared machine, unlike times. Prints a table; asserts nothing.
+# line of its own. Stable on a shared machine, unlike times. Every part also carries llvmpipe's
+# one-time compiling of the shader variants it first needs, the same in every build of the same
+# drawing states. Prints a table; asserts nothing.
 #
 #   bash bench/callgrind-split.sh [BUILD_DIR] [sky|fog] [FRAMES] [WIDTHxHEIGHT]
 set -euo pipefail
@@ -42,9 +44,13 @@ render=$(inclusive "es::Scene::render(")
 context=$(inclusive "es::OffscreenContext::create(")
 finish=$(( $(inclusive "es::headlessMain(") - render - init - context ))
 
-echo "callgrind, seed 42, $frames frames at $size, 6 dragons, trails, $background; millions of instructions"
+echo "callgrind, seed 42, $frames frames at $size, 6 dragons, trails, $background;" \
+  "millions of instructions"
 echo
-row() { awk -v n="$1" -v c="$2" -v t="$total" 'BEGIN { printf "| %-44s | %10.1f | %5.1f%% |\n", n, c / 1e6, 100 * c / t }'; }
+row() {
+  awk -v n="$1" -v c="$2" -v t="$total" \
+    'BEGIN { printf "| %-44s | %10.1f | %5.1f%% |\n", n, c / 1e6, 100 * c / t }'
+}
 echo "| part                                         |  M instr   | share  |"
 echo "|----------------------------------------------|------------|--------|"
 if [ "$city" -gt 0 ]; then

@@ -27,11 +27,14 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+saver_pid=
 cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX >"$work/xvfb.log" 2>&1 &
@@ -56,6 +59,7 @@ run() {
     SWAP_COUNTER_WARMUP="$warmup" SWAP_COUNTER_SECONDS="$seconds" \
     SWAP_COUNTER_LAUNCH="$(date +%s.%N)" taskset -c "$cpus" "$@" >"$work/saver.log" 2>&1 &
   local pid=$!
+  saver_pid=$pid
   local limit=$(( (warmup + seconds + 30) * 10 ))
   for _ in $(seq "$limit"); do
     [ -s "$report" ] && break
@@ -64,6 +68,7 @@ run() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  saver_pid=
   if [ ! -s "$report" ]; then
     printf '| %-22s | %-7s | %-8s | no report (see below) |\n' "$name" "$lp" "$pacing"
     tail -n 5 "$work/saver.log" | sed 's/^/    /'
@@ -79,8 +84,9 @@ run() {
 echo "Xvfb $DISPLAY at $size; CPUs $cpus; ${warmup} s warm-up, ${seconds} s measured per row"
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer' || true
 echo
-echo "| saver                  | threads | pacing   |    fps | CPU ms/f | CPU %   | 1st ms   | RSS MB  |"
-echo "|------------------------|---------|----------|--------|----------|---------|----------|---------|"
+head="| saver                  | threads | pacing   |    fps | CPU ms/f | CPU %   | 1st ms   |"
+rule="|------------------------|---------|----------|--------|----------|---------|----------|"
+printf '%s RSS MB  |\n%s---------|\n' "$head" "$rule"
 show="$build/bin/emberspire"
 for lp in $threads; do
   run "atlantis" "$lp" paced "$atlantis" -root
@@ -95,7 +101,8 @@ for lp in $threads; do
     done
   done
   run "emberspire 1 sky" "$lp" paced "$show" --root --dragons 1 --trails --background sky
-  run "emberspire 1 sky" "$lp" unpaced "$show" --root --dragons 1 --trails --background sky --delay 0
+  run "emberspire 1 sky" "$lp" unpaced "$show" --root --dragons 1 --trails --background sky \
+    --delay 0
 done
 echo
 echo "CPU % counts every thread (100 = one core); 1st ms is launch to the first swap."
