@@ -72,7 +72,6 @@ void skinning(benchmark::State& state) {
     }
     Dragon& dragon = show.world().dragons[0];
     for (auto _ : state) {
-        dragon.unskin();
         dragon.advance(kDelta);
         dragon.composeJointMatrices();
         dragon.skin();

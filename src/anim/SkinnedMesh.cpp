@@ -137,12 +137,22 @@ void SkinnedMesh::unskin() {
 }
 
 void SkinnedMesh::skin() {
+    // From the bind copy when there is one, so nothing has to be copied back first; the same
+    // arithmetic as rotateVector then translateVector, written out for the hot loop.
+    const MeshVertex* source = bindVertices ? bindVertices : vertices;
     for (uint32_t i = 0; i < numVertices; ++i) {
+        const MeshVertex& from = source[i];
+        if (from.boneId < 0 || from.boneId >= numJoints) continue;
+        const float* e = poses[from.boneId].absolute.m;
+        const double px = from.position.x, py = from.position.y, pz = from.position.z;
+        const double nx = from.normal.x, ny = from.normal.y, nz = from.normal.z;
         MeshVertex& v = vertices[i];
-        if (v.boneId < 0 || v.boneId >= numJoints) continue;
-        const Matrix4& a = poses[v.boneId].absolute;
-        v.position = translateVector(a, rotateVector(a, v.position));
-        v.normal = rotateVector(a, v.normal);
+        v.position.x = static_cast<float>(e[0] * px + e[4] * py + e[8] * pz) + e[12];
+        v.position.y = static_cast<float>(e[1] * px + e[5] * py + e[9] * pz) + e[13];
+        v.position.z = static_cast<float>(e[2] * px + e[6] * py + e[10] * pz) + e[14];
+        v.normal.x = static_cast<float>(e[0] * nx + e[4] * ny + e[8] * nz);
+        v.normal.y = static_cast<float>(e[1] * nx + e[5] * ny + e[9] * nz);
+        v.normal.z = static_cast<float>(e[2] * nx + e[6] * ny + e[10] * nz);
     }
 }
 

@@ -65,9 +65,10 @@ struct SkinnedMesh {
     // memory!" for the material and group arrays).
     bool copyFromPrototype(const SkinnedMesh& prototype);
 
-    // Per frame, in this order: unskin, advance, composeJointMatrices, skin.
+    // Per frame, in this order: advance, composeJointMatrices, skin.
     // Vertices back from model space to their joints' bind spaces: exactly the bind pose again.
-    // A mesh that was only filled by addVertex has no bind copy and is left as it is.
+    // A mesh that was only filled by addVertex has no bind copy and is left as it is. Skinning
+    // starts from the bind copy by itself, so a frame does not need this first.
     void unskin();
     // Plays frames firstFrame..lastFrame of the timeline; with crossFade the pose first blends
     // from where it is to the clip's first keys.
@@ -76,7 +77,8 @@ struct SkinnedMesh {
     void advance(double dt);
     // Rebuilds every joint's relative and model-space matrices from the sampled pose.
     void composeJointMatrices();
-    // Vertices from their joints' bind spaces to model space with the current matrices.
+    // Vertices from their joints' bind spaces to model space with the current matrices: from the
+    // bind copy when there is one, else in place. Vertices without a joint keep what they hold.
     void skin();
     // The owner's completion test: the clip has run out.
     bool clipFinished() const { return animTime >= clipEnd; }

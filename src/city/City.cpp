@@ -9,6 +9,7 @@
 #include "base/Failure.h"
 #include "base/Settings.h"
 #include "base/gl.h"
+#include "city/ViewVolume.h"
 
 namespace es {
 
@@ -41,9 +42,30 @@ void fillBox(const Ms3dModel& model, const Ms3dGroup& group, BuildingBox& box) {
                    (box.max.z + box.min.z) * 0.5f);
 }
 
-void drawGroupsOfMaterial(const Ms3dModel& model, int32_t material) {
-    for (uint16_t g = 0; g < model.numGroups; ++g) {
-        if (model.groups[g].materialIndex == material) model.drawGroup(g);
+void boundGroup(const Ms3dModel& model, const Ms3dGroup& group, CityPiece& piece) {
+    piece.lo.set(1e30f, 1e30f, 1e30f);
+    piece.hi.set(-1e30f, -1e30f, -1e30f);
+    for (uint16_t t = 0; t < group.numTriangles; ++t) {
+        const Ms3dTriangle& triangle = model.triangles[group.triangleIndices[t]];
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 p = toVec3(model.vertices[triangle.vertexIndices[k]].position);
+            piece.lo.set(std::min(piece.lo.x, p.x), std::min(piece.lo.y, p.y), std::min(piece.lo.z, p.z));
+            piece.hi.set(std::max(piece.hi.x, p.x), std::max(piece.hi.y, p.y), std::max(piece.hi.z, p.z));
+        }
+    }
+}
+
+// Pieces from first to end that are in view, binding each material's texture before its first.
+void drawPieces(const CityPiece* first, const CityPiece* end, const TextureEntry* textures,
+                const ViewVolume& view) {
+    int32_t bound = -1;
+    for (const CityPiece* piece = first; piece != end; ++piece) {
+        if (!view.mayShow(piece->lo, piece->hi)) continue;
+        if (piece->material != bound) {
+            bound = piece->material;
+            glBindTexture(GL_TEXTURE_2D, textures[bound].textureId);
+        }
+        glCallList(piece->list);
     }
 }
 
@@ -88,22 +110,38 @@ bool City::buildCity(const char* path) {
         if (isBuilding(model->groups[g])) fillBox(*model, model->groups[g], buildings[next++]);
     }
 
-    cityList = glGenLists(1);
-    if (cityList == 0) return fail(failure, "no display list for the city");
-    glNewList(cityList, GL_COMPILE);
-    for (int32_t m = 0; m < model->numMaterials; ++m) {
-        if (m == kTranslucentMaterial) continue;
-        glBindTexture(GL_TEXTURE_2D, cityTextures[m].textureId);
-        drawGroupsOfMaterial(*model, m);
+    // Groups whose material has no texture are never drawn, as before the split into pieces.
+    int32_t drawn = 0;
+    for (uint16_t g = 0; g < model->numGroups; ++g) {
+        const int32_t m = model->groups[g].materialIndex;
+        if (m >= 0 && m < model->numMaterials) ++drawn;
     }
-    // Translucent scenery last, blended over everything opaque without hiding what lies behind.
-    glBindTexture(GL_TEXTURE_2D, cityTextures[kTranslucentMaterial].textureId);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    drawGroupsOfMaterial(*model, kTranslucentMaterial);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEndList();
+    if (drawn > 0) {
+        pieces = new (std::nothrow) CityPiece[drawn];
+        if (!pieces) return fail(failure, "no memory for the city's pieces");
+        firstList = glGenLists(drawn);
+        if (firstList == 0) return fail(failure, "no display list for the city");
+    }
+    pieceCount = drawn;
+    // Opaque materials in order, then the translucent scenery, each material's groups in order.
+    int32_t filled = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t m = 0; m < model->numMaterials; ++m) {
+            if ((m == kTranslucentMaterial) != (pass == 1)) continue;
+            for (uint16_t g = 0; g < model->numGroups; ++g) {
+                if (model->groups[g].materialIndex != m) continue;
+                CityPiece& piece = pieces[filled];
+                piece.list = firstList + static_cast<uint32_t>(filled);
+                piece.material = m;
+                boundGroup(*model, model->groups[g], piece);
+                glNewList(piece.list, GL_COMPILE);
+                model->drawGroup(g);
+                glEndList();
+                ++filled;
+            }
+        }
+        if (pass == 0) opaqueCount = filled;
+    }
     return true;
 }
 
@@ -130,8 +168,20 @@ bool City::buildSky(const char* path) {
 
 void City::draw(int32_t bgType) const {
     if (!model || !cityTextures) return;
-    if (bgType > 0 && skyList != 0) glCallList(skyList);
-    glCallList(cityList);
+    ViewVolume view;
+    view.fromCurrentMatrices();
+    drawPieces(pieces, pieces + opaqueCount, cityTextures, view);
+    if (bgType > 0 && skyList != 0) {
+        glDepthFunc(GL_LESS);
+        glCallList(skyList);
+        glDepthFunc(GL_LEQUAL);  // the show's depth test everywhere else
+    }
+    // Blended over everything opaque without hiding what lies behind.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    drawPieces(pieces + opaqueCount, pieces + pieceCount, cityTextures, view);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void City::release() {
@@ -146,8 +196,12 @@ void City::release() {
     skyTextures = nullptr;
     buildings.release();
     buildingCount = 0;
-    if (cityList != 0) glDeleteLists(cityList, 1);
-    cityList = 0;
+    if (firstList != 0) glDeleteLists(firstList, pieceCount);
+    firstList = 0;
+    delete[] pieces;
+    pieces = nullptr;
+    pieceCount = 0;
+    opaqueCount = 0;
     if (skyList != 0) glDeleteLists(skyList, 1);
     skyList = 0;
 }

@@ -1,6 +1,6 @@
-// The static scenery: the city model from "c.kvr" and, with the sky background, the sky dome from
-// "b1.kvr", each compiled once into a display list, plus one box per building for the dragons'
-// avoidance and the camera.
+// The static scenery: the city model from "c.kvr", one display list per group with its bounds so
+// groups out of view are skipped, and, with the sky background, the sky dome from "b1.kvr" in a
+// display list of its own; plus one box per building for the dragons' avoidance and the camera.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,20 @@ constexpr int32_t kTranslucentMaterial = 8;
 extern const char kCityTooFewTextures[];
 extern const char kSkyTooFewTextures[];
 
+// One group of the city in its own display list, with the box round its vertices.
+struct CityPiece {
+    uint32_t list = 0;
+    int32_t material = 0;
+    Vec3 lo;
+    Vec3 hi;
+};
+
 struct City {
     Ms3dModel* model = nullptr;
-    uint32_t cityList = 0;
+    uint32_t firstList = 0;  // pieceCount lists from here
+    int32_t pieceCount = 0;
+    CityPiece* pieces = nullptr;  // opaque ones by material, then group; the translucent ones last
+    int32_t opaqueCount = 0;
     TextureEntry* cityTextures = nullptr;  // element i is the texture of material i
     TextureEntry* skyTextures = nullptr;   // null without a sky
     uint32_t skyList = 0;
@@ -48,9 +59,12 @@ struct City {
     // sky dome with its list. Same contract as build.
     bool buildCity(const char* path);
     bool buildSky(const char* path);
-    // The sky list first when bgType is above 0, then the city list; nothing before a build.
+    // The opaque groups in view, then the sky when bgType is above 0, then the translucent groups
+    // in view, blended; nothing before a build. The sky after the opaque city leaves the depth
+    // test to reject what the city covers, and it loses ties to the city as it did when drawn
+    // first.
     void draw(int32_t bgType) const;
-    // Frees everything and deletes both lists; safe to call twice.
+    // Frees everything and deletes every list; safe to call twice.
     void release();
 };
 

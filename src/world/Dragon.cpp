@@ -84,7 +84,6 @@ void Dragon::update(double dt, World& world) {
     bob(dt);
     followAnchor(dt);
 
-    unskin();
     advance(dt);
     composeJointMatrices();
     skin();

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "base/gl.h"
+#include "city/ViewVolume.h"
 #include "world/Dragon.h"
 
 namespace es {
@@ -9,6 +12,21 @@ constexpr float kAnchorDistance = 4.5f;
 constexpr float kTrailHalfWidth = 0.5f;
 constexpr float kTrailInterval = 0.05f;
 constexpr float kTrailOpacity = 0.75f;
+
+// Whether any of the skinned vertices can reach the picture with the current matrices.
+bool meshInView(const MeshVertex* vertices, uint32_t count) {
+    if (count == 0) return false;
+    Vec3 lo = vertices[0].position;
+    Vec3 hi = lo;
+    for (uint32_t i = 1; i < count; ++i) {
+        const Vec3 p = vertices[i].position;
+        lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    ViewVolume view;
+    view.fromCurrentMatrices();
+    return view.mayShow(lo, hi);
+}
 
 }  // namespace
 
@@ -66,16 +84,19 @@ void Dragon::draw() const {
     glTranslatef(0.0f, bobOffset, 0.0f);
     glBindTexture(GL_TEXTURE_2D, numMaterials > 0 ? materials[0].textureId : 0);
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), vertices);
-    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].normal : nullptr);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].s : nullptr);
-    for (int32_t g = 0; g < numGroups; ++g) drawGroup(g);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    // A body wholly out of view is not handed over: it could not reach a pixel.
+    if (meshInView(vertices, numVertices)) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), vertices);
+        glNormalPointer(GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].normal : nullptr);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), vertices ? &vertices[0].s : nullptr);
+        for (int32_t g = 0; g < numGroups; ++g) drawGroup(g);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
     glPopMatrix();
 
     glEnable(GL_BLEND);

@@ -98,7 +98,7 @@ TEST_F(CityTest, BuildingBoxesSpanTheGroundInGroupOrderAndSkipScenery) {
         EXPECT_EQ(box.centre.y, expected[b].centre.y);
         EXPECT_EQ(box.centre.z, expected[b].centre.z);
     }
-    EXPECT_NE(city.cityList, 0u);
+    EXPECT_NE(city.firstList, 0u);
     EXPECT_EQ(city.skyList, 0u);  // fog: the sky pack is not even looked for
     EXPECT_EQ(city.skyTextures, nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -132,7 +132,7 @@ TEST_F(CityTest, PackWithFewerTexturesThanTheListBindsFailsTheBuild) {
         if (!c.builds) {
             ASSERT_NE(built.failure, nullptr);
             EXPECT_NE(std::string(built.failure).find("fewer textures"), std::string::npos);
-            EXPECT_EQ(built.cityList, 0u);
+            EXPECT_EQ(built.firstList, 0u);
         }
         built.release();
     }

@@ -5,10 +5,11 @@
 namespace es {
 
 Quaternion quaternionFromEuler(float ax, float ay, float az) {
-    const double hx = ax * kDegToRad * 0.5, hy = ay * kDegToRad * 0.5, hz = az * kDegToRad * 0.5;
-    const double cx = cosine(hx), sx = sine(hx);
-    const double cy = cosine(hy), sy = sine(hy);
-    const double cz = cosine(hz), sz = sine(hz);
+    const double hx = halfAngleRadians(ax), hy = halfAngleRadians(ay), hz = halfAngleRadians(az);
+    return quaternionFromHalfAngles(cosine(hx), sine(hx), cosine(hy), sine(hy), cosine(hz), sine(hz));
+}
+
+Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz, double sz) {
     Quaternion q;
     q.x = sx * cy * cz - cx * sy * sz;
     q.y = cx * sy * cz + sx * cy * sz;

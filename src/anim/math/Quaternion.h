@@ -17,6 +17,10 @@ struct Quaternion {
 // Rotation about X by ax, then Y by ay, then Z by az (degrees), the same rotation as
 // Vec3::rotateEuler. Not renormalised.
 Quaternion quaternionFromEuler(float ax, float ay, float az);
+// The same rotation from the cosine and sine of each half angle, as quaternionFromEuler takes them.
+Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz, double sz);
+// An angle in degrees as quaternionFromEuler halves it, in radians.
+inline double halfAngleRadians(float degrees) { return degrees * kDegToRad * 0.5; }
 // Rotation matrix of a unit quaternion, translation 0.
 Matrix4 toMatrix(const Quaternion& q);
 // Spherical interpolation along the shorter arc (q2 is negated when the dot product is negative);

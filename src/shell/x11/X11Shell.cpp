@@ -217,8 +217,10 @@ void X11Shell::runLoop() {
         frame();
         if (period > 0.0) {
             next += period;
-            // After a stall (a stopped process, a slow frame) start afresh instead of catching up.
-            if (next < now) next = now + period;
+            // A frame that ran past its slot (a slow renderer, a stopped process) is followed by a
+            // whole period of rest, not by the next frame at once and no catching up.
+            const double end = clock.now();
+            if (next < end) next = end + period;
         }
     }
     if (stopSignal) log.say("stopped by a signal");

@@ -1,6 +1,5 @@
 // emberspire: the show in a window, on the full screen, inside XScreenSaver or xsecurelock, the
 // settings dialog, or the offscreen runner.
-#include "shell/x11/GtkSettingsDialog.h"
 #include "shell/x11/ShellOptions.h"
 #include "shell/x11/X11Shell.h"
 #ifdef EMBERSPIRE_WAYLAND
@@ -17,9 +16,10 @@
 
 namespace {
 
-// The offscreen runner is the program "emberspire-headless" beside this one; it gets the whole
-// command line. Executed directly, never through a shell.
-int runHeadless(char** argv) {
+// The offscreen runner ("emberspire-headless") and the settings dialog ("emberspire-config") are
+// programs of their own beside this one; they get the whole command line. Executed directly, never
+// through a shell.
+int runSibling(const char* name, char** argv) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -27,11 +27,11 @@ int runHeadless(char** argv) {
         return 1;
     }
     self[length] = '\0';
-    std::string runner(self);
-    runner.erase(runner.rfind('/') + 1);
-    runner += "emberspire-headless";
-    execv(runner.c_str(), argv);
-    std::fprintf(stderr, "emberspire: cannot run %s: %s\n", runner.c_str(), std::strerror(errno));
+    std::string program(self);
+    program.erase(program.rfind('/') + 1);
+    program += name;
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "emberspire: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
     return 1;
 }
 
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options.mode) {
-        case es::ShellMode::Headless: return runHeadless(argv);
-        case es::ShellMode::Configure: return es::runSettingsDialog(argc, argv);
+        case es::ShellMode::Headless: return runSibling("emberspire-headless", argv);
+        case es::ShellMode::Configure: return runSibling("emberspire-config", argv);
         case es::ShellMode::Help:
             std::printf("%s%s%s", es::ShellOptions::usage(), es::SettingsOverrides::usage(),
                         kDisplayUsage);

@@ -1,0 +1,108 @@
+#!/bin/bash
+# Frame rate and CPU cost of the X11 saver against XScreenSaver's atlantis, in one run, on a
+# private Xvfb (GLX on Mesa's llvmpipe). Every saver draws into the root window, pinned to the same
+# CPUs, paced (its own default rate) and unpaced (delay 0), with llvmpipe's default thread count
+# and with LP_NUM_THREADS=2. A preloaded swap counter (build/lib/libswap_counter.so) measures the
+# process's own CPU time (every thread) over the swaps of a fixed window after a warm-up.
+# Prints a table; asserts nothing. Needs the packages in scripts/deps/bench.txt.
+#
+#   bash bench/x11-savers.sh [BUILD_DIR]
+# Environment: BENCH_CPUS (taskset list, default 0-3), BENCH_SIZE (default 1280x720),
+# BENCH_WARMUP and BENCH_SECONDS (default 3 and 10), BENCH_THREADS (default "default 2"),
+# BENCH_BEFORE (another build's emberspire, measured in the same run as "before").
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+cpus=${BENCH_CPUS:-0-3}
+size=${BENCH_SIZE:-1280x720}
+warmup=${BENCH_WARMUP:-3}
+seconds=${BENCH_SECONDS:-10}
+threads=${BENCH_THREADS:-default 2}
+atlantis=/usr/libexec/xscreensaver/atlantis
+counter="$build/lib/libswap_counter.so"
+
+for need in "$build/bin/emberspire" "$counter" "$atlantis"; do
+  [ -e "$need" ] || { echo "missing $need (build first; see scripts/deps/bench.txt)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+saver_pid=
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+[ -s "$work/displayfd" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
+export XDG_CONFIG_HOME="$work/config"  # no saved settings leak in
+mkdir -p "$XDG_CONFIG_HOME"
+
+# run NAME LP_THREADS PACING COMMAND...: one measured run; prints one table row.
+run() {
+  local name=$1 lp=$2 pacing=$3
+  shift 3
+  local report="$work/report"
+  rm -f "$report"
+  local lpenv=()
+  [ "$lp" = default ] || lpenv=(LP_NUM_THREADS="$lp")
+  env "${lpenv[@]}" LD_PRELOAD="$counter" SWAP_COUNTER_REPORT="$report" \
+    SWAP_COUNTER_WARMUP="$warmup" SWAP_COUNTER_SECONDS="$seconds" \
+    SWAP_COUNTER_LAUNCH="$(date +%s.%N)" taskset -c "$cpus" "$@" >"$work/saver.log" 2>&1 &
+  local pid=$!
+  saver_pid=$pid
+  local limit=$(( (warmup + seconds + 30) * 10 ))
+  for _ in $(seq "$limit"); do
+    [ -s "$report" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  saver_pid=
+  if [ ! -s "$report" ]; then
+    printf '| %-22s | %-7s | %-8s | no report (see below) |\n' "$name" "$lp" "$pacing"
+    tail -n 5 "$work/saver.log" | sed 's/^/    /'
+    return
+  fi
+  read -r frames wall cpu rss first <"$report"
+  awk -v n="$name" -v lp="$lp" -v p="$pacing" -v f="$frames" -v w="$wall" -v c="$cpu" \
+      -v r="$rss" -v s="$first" 'BEGIN {
+    printf "| %-22s | %-7s | %-8s | %6.1f | %8.1f | %7.0f | %8.0f | %7.0f |\n",
+      n, lp, p, f / w, c * 1000 / f, c * 100 / w, s, r / 1024 }'
+}
+
+echo "Xvfb $DISPLAY at $size; CPUs $cpus; ${warmup} s warm-up, ${seconds} s measured per row"
+glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer' || true
+echo
+head="| saver                  | threads | pacing   |    fps | CPU ms/f | CPU %   | 1st ms   |"
+rule="|------------------------|---------|----------|--------|----------|---------|----------|"
+printf '%s RSS MB  |\n%s---------|\n' "$head" "$rule"
+show="$build/bin/emberspire"
+for lp in $threads; do
+  run "atlantis" "$lp" paced "$atlantis" -root
+  run "atlantis" "$lp" unpaced "$atlantis" -root -delay 0
+  for program in "$show" ${BENCH_BEFORE:+"$BENCH_BEFORE"}; do
+    label=emberspire
+    [ "$program" = "$show" ] || label=before
+    for bg in sky fog; do
+      run "$label 6 $bg" "$lp" paced "$program" --root --dragons 6 --trails --background "$bg"
+      run "$label 6 $bg" "$lp" unpaced "$program" --root --dragons 6 --trails --background "$bg" \
+        --delay 0
+    done
+  done
+  run "emberspire 1 sky" "$lp" paced "$show" --root --dragons 1 --trails --background sky
+  run "emberspire 1 sky" "$lp" unpaced "$show" --root --dragons 1 --trails --background sky \
+    --delay 0
+done
+echo
+echo "CPU % counts every thread (100 = one core); 1st ms is launch to the first swap."
