@@ -25,7 +25,7 @@ static EglSwapFunction realEglSwap;
 static double warmup = -1.0;
 static double window;
 static const char* report;
-static double started;  /* wall time of the first swap */
+static double started; /* wall time of the first swap */
 static double firstSwapMs = -1.0;
 static int opened;
 static int done;

@@ -30,7 +30,8 @@ Bytes modelBytes() {
     m.numTriangles = 2;
     m.triangles = new es::Ms3dTriangle[2]();
     const uint16_t corners[2][3] = {{0, 1, 2}, {2, 1, 3}};
-    for (int t = 0; t < 2; ++t) std::memcpy(m.triangles[t].vertexIndices, corners[t], sizeof corners[t]);
+    for (int t = 0; t < 2; ++t)
+        std::memcpy(m.triangles[t].vertexIndices, corners[t], sizeof corners[t]);
     m.numGroups = 2;
     m.groups = new es::Ms3dGroup[2]();
     for (int g = 0; g < 2; ++g) {
@@ -64,7 +65,8 @@ Bytes modelBytes() {
 Bytes pattern(int width, int height, int channels) {
     Bytes pixels;
     for (int i = 0; i < width * height; ++i)
-        for (int c = 0; c < channels; ++c) pixels.push_back(static_cast<unsigned char>(i / 3 * 40 + c * 90));
+        for (int c = 0; c < channels; ++c)
+            pixels.push_back(static_cast<unsigned char>(i / 3 * 40 + c * 90));
     return pixels;
 }
 
@@ -103,8 +105,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     const Bytes model = modelBytes();
-    const Bytes images[] = {tga(24, es::TgaEncoding::Uncompressed), tga(32, es::TgaEncoding::RunLength)};
-    const Bytes pictures[] = {jpeg(false, false), jpeg(true, true), png(3, false), png(4, true), png(1, false)};
+    const Bytes images[] = {tga(24, es::TgaEncoding::Uncompressed),
+                            tga(32, es::TgaEncoding::RunLength)};
+    const Bytes pictures[] = {jpeg(false, false), jpeg(true, true), png(3, false), png(4, true),
+                              png(1, false)};
 
     es::PackWriter full;
     full.add(0, 0, model);
@@ -120,10 +124,13 @@ int main(int argc, char** argv) {
     bool ok = full.write(fullPack) && modelOnly.write(modelPack);
 
     ok = ok && put(root / "ms3d", "model.ms3d", model);
-    for (int i = 0; i < 2; ++i) ok = ok && put(root / "tga", "image" + std::to_string(i) + ".tga", images[i]);
-    for (int i = 0; i < 5; ++i) ok = ok && put(root / "picture", "picture" + std::to_string(i), pictures[i]);
+    for (int i = 0; i < 2; ++i)
+        ok = ok && put(root / "tga", "image" + std::to_string(i) + ".tga", images[i]);
+    for (int i = 0; i < 5; ++i)
+        ok = ok && put(root / "picture", "picture" + std::to_string(i), pictures[i]);
     for (const char* target : {"pack", "loadpack"}) {
-        ok = ok && put(root / target, "full.kvr", fullPack) && put(root / target, "model.kvr", modelPack);
+        ok = ok && put(root / target, "full.kvr", fullPack) &&
+             put(root / target, "model.kvr", modelPack);
     }
     if (!ok) {
         std::fprintf(stderr, "es_fuzz_seeds: could not write the seeds\n");

@@ -8,9 +8,7 @@
 
 namespace es {
 
-inline bool wantsTextureGen(uint8_t mode) {
-    return (mode & kMaterialTextureGen) != 0;
-}
+inline bool wantsTextureGen(uint8_t mode) { return (mode & kMaterialTextureGen) != 0; }
 
 inline void setTextureGen(bool enabled) {
     if (enabled) {

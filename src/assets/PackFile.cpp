@@ -74,8 +74,7 @@ bool PackFile::open(const char* path) {
 }
 
 bool PackFile::validIndex(int32_t index) const {
-    return isOpen() && directory && index >= 0 &&
-           static_cast<uint32_t>(index) < header.entryCount;
+    return isOpen() && directory && index >= 0 && static_cast<uint32_t>(index) < header.entryCount;
 }
 
 bool PackFile::insideFile(const PackEntry& entry) const {

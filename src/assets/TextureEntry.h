@@ -7,12 +7,13 @@
 namespace es {
 
 struct TextureEntry {
-    unsigned char* pixels = nullptr;  // RGB or RGBA, rows packed; only between a TGA read and upload
-    uint32_t bitsPerPixel = 0;        // 24 or 32, TGA only
+    unsigned char* pixels =
+        nullptr;                // RGB or RGBA, rows packed; only between a TGA read and upload
+    uint32_t bitsPerPixel = 0;  // 24 or 32, TGA only
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t textureId = 0;           // 0 when no texture was made
-    uint32_t format = 0;              // GL_RGB or GL_RGBA, TGA only
+    uint32_t textureId = 0;  // 0 when no texture was made
+    uint32_t format = 0;     // GL_RGB or GL_RGBA, TGA only
 
     TextureEntry() = default;
     TextureEntry(const TextureEntry&) = delete;

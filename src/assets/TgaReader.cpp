@@ -23,7 +23,8 @@ void report(const char* text, const char* caption = "ERROR") {
 }
 
 bool readBytes(std::istream& stream, unsigned char* bytes, size_t count) {
-    return static_cast<bool>(stream.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count)));
+    return static_cast<bool>(
+        stream.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count)));
 }
 
 void dropPixels(TextureEntry& texture) {

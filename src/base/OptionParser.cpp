@@ -31,9 +31,7 @@ std::string realText(double value) {
 
 }  // namespace
 
-bool OptionWord::is(const char* name) const {
-    return spec && std::strcmp(spec->name, name) == 0;
-}
+bool OptionWord::is(const char* name) const { return spec && std::strcmp(spec->name, name) == 0; }
 
 std::string OptionWord::option() const { return spec ? std::string("--") + spec->name : value; }
 
@@ -168,8 +166,8 @@ bool readReal(const std::string& name, const std::string& text, double low, doub
         } else {
             range += (aboveLow ? " and at most " : " to ") + realText(high);
         }
-        error = name + " must be " + range + ", not " +
-                (text.empty() ? std::string("empty") : text);
+        error =
+            name + " must be " + range + ", not " + (text.empty() ? std::string("empty") : text);
         return false;
     }
     out = value;

@@ -1,5 +1,6 @@
 // OpenGL 1.1 and GLU for the portable code. On Windows the system headers would pull in the whole
-// Win32 API for two calling-convention macros; defining those here keeps shell-free code free of it.
+// Win32 API for two calling-convention macros; defining those here keeps shell-free code free of
+// it.
 #pragma once
 
 #if defined(_WIN32)

@@ -14,8 +14,10 @@ constexpr int32_t kCorners = 4;
 
 // The quad template: corner offsets in the sprite's own plane and texture coordinates within one
 // frame of the strip (each frame is a quarter of its width).
-const float kCornerOffset[kCorners][2] = {{-0.2f, -0.2f}, {-0.2f, 0.2f}, {0.2f, 0.2f}, {0.2f, -0.2f}};
-const float kCornerTexCoord[kCorners][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.25f, 1.0f}, {0.25f, 0.0f}};
+const float kCornerOffset[kCorners][2] = {
+    {-0.2f, -0.2f}, {-0.2f, 0.2f}, {0.2f, 0.2f}, {0.2f, -0.2f}};
+const float kCornerTexCoord[kCorners][2] = {
+    {0.0f, 0.0f}, {0.0f, 1.0f}, {0.25f, 1.0f}, {0.25f, 0.0f}};
 
 // Rotation that turns the sprite plane to face along eye -> lookAt, with no translation.
 Matrix4 billboard(Vec3 eye, Vec3 lookAt) {
@@ -83,7 +85,8 @@ void ParticlePool::update(double dt) {
         Particle& p = particles[i];
         if (p.life < 0.0f) continue;
         p.speed = static_cast<float>(p.speed - (rand() % 200 - 100) * 0.02 * dt);
-        if (p.life < 0.75f) p.velocity.y = static_cast<float>(p.velocity.y + dt);  // the smoke starts to rise
+        if (p.life < 0.75f)
+            p.velocity.y = static_cast<float>(p.velocity.y + dt);  // the smoke starts to rise
         p.position.x = static_cast<float>(p.position.x + p.speed * (dt * p.velocity.x));
         p.position.y = static_cast<float>(p.position.y + p.speed * (dt * p.velocity.y));
         p.position.z = static_cast<float>(p.position.z + p.speed * (dt * p.velocity.z));

@@ -18,7 +18,7 @@ struct ParticlePool {
     int32_t capacity = 0;  // set by the owner before init
     OwnedArray<Particle> particles;
     OwnedArray<SpriteVertex> vertices;
-    int32_t vertexCapacity = 0;  // four corners per particle
+    int32_t vertexCapacity = 0;                          // four corners per particle
     float spinAngle[kSmokeFrames] = {0.0f, 0.0f, 0.0f};  // degrees, kept within [0, 360]
     float spinRate[kSmokeFrames] = {0.0f, 0.0f, 0.0f};   // degrees per second
 

@@ -20,7 +20,8 @@ void ViewVolume::fromMatrices(const float projection[16], const float modelview[
         for (int c = 0; c < 4; ++c) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) {
-                sum += static_cast<double>(projection[k * 4 + r]) * static_cast<double>(modelview[c * 4 + k]);
+                sum += static_cast<double>(projection[k * 4 + r]) *
+                       static_cast<double>(modelview[c * 4 + k]);
             }
             clip[r][c] = sum;
         }

@@ -68,8 +68,7 @@ void CameraDirector::update(double dt, const World& world) {
                 }
                 break;
             case CameraMode::Rider:
-            case CameraMode::HeadOn:
-                break;
+            case CameraMode::HeadOn: break;
         }
 
         for (int32_t i = 0; i < city.buildingCount; ++i) {
@@ -106,9 +105,7 @@ void CameraDirector::update(double dt, const World& world) {
             break;
         }
         case CameraMode::Rooftop:
-        case CameraMode::GroundSpot:
-            desiredLookAt = p - h * 15.0;
-            break;
+        case CameraMode::GroundSpot: desiredLookAt = p - h * 15.0; break;
     }
 
     if (cutGrace <= 0.0f) {

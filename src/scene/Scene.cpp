@@ -40,7 +40,8 @@ void Scene::setupLight() {
 }
 
 void Scene::setupFog() {
-    const GLfloat colour[] = {0.1f, 0.1f, 0.1f, 1.0f};  // the clear colour, so the city fades into it
+    const GLfloat colour[] = {0.1f, 0.1f, 0.1f,
+                              1.0f};  // the clear colour, so the city fades into it
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogfv(GL_FOG_COLOR, colour);
     glHint(GL_FOG_HINT, GL_DONT_CARE);

@@ -6,10 +6,10 @@
 namespace es {
 
 struct BehaviourState {
-    int32_t clip;      // index into dragonClips
-    bool moving;       // flies forward: speed goal 40, else 0
-    bool bob;          // the body bobs up and down
-    bool breathes;     // breathes smoke in the window below, at a third of the speed
+    int32_t clip;   // index into dragonClips
+    bool moving;    // flies forward: speed goal 40, else 0
+    bool bob;       // the body bobs up and down
+    bool breathes;  // breathes smoke in the window below, at a third of the speed
     int32_t smokeFirstFrame;
     int32_t smokeLastFrame;
 };

@@ -28,7 +28,7 @@ struct Dragon : SkinnedMesh {
     Vec3 position;   // where the model's root joint is placed
     Vec3 direction;  // unit forward vector from pitch and yaw (y zeroed at the height floor)
     Vec3 waypoint;
-    Vec3 target;  // the waypoint, or a detour point round a building
+    Vec3 target;         // the waypoint, or a detour point round a building
     float pitch = 0.0f;  // degrees, within -45..45
     float yaw = 0.0f;
     float roll = 0.0f;  // degrees, within -45..45; applied only when drawing and placing smoke
@@ -38,7 +38,7 @@ struct Dragon : SkinnedMesh {
     float pitchRate = 0.0f;
     float yawRate = 0.0f;
     float rollRate = 0.0f;
-    Matrix4 orientation;  // from (pitch, yaw, 0), no translation
+    Matrix4 orientation;      // from (pitch, yaw, 0), no translation
     float avoidTimer = 0.0f;  // seconds left of the current detour
     float waypointTimer = 10.0f;
     float targetSpeed = 40.0f;

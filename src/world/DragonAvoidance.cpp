@@ -58,7 +58,8 @@ void Dragon::avoidBuildings(double dt, const World& world) {
         const Vec3 probe = subtract(q, position);
         for (int32_t k = 1; k <= kSidewaysSteps; ++k) {
             for (const float sign : {1.0f, -1.0f}) {
-                const Vec3 candidate = position + turnedAboutVertical(probe, sign * kSidewaysStep * k);
+                const Vec3 candidate =
+                    position + turnedAboutVertical(probe, sign * kSidewaysStep * k);
                 if (!insideBuilding(*box, candidate)) {
                     target = candidate;
                     targetTurnRate = turnGoal;

@@ -54,7 +54,8 @@ void Dragon::breatheSmoke(double dt, ParticlePool& pool) {
     if (length(puff) != 0.0) puff = normalize(puff);
     const Vec3 root = transformPoint(poses[kRootJoint].absolute, origin);
 
-    // The mouth as drawn: root on position, raised by the bob, banked by roll, turned by orientation.
+    // The mouth as drawn: root on position, raised by the bob, banked by roll, turned by
+    // orientation.
     Vec3 offset = subtract(mouth, root);
     offset.y += bobOffset;
     offset.rotateEuler(0.0f, 0.0f, roll);

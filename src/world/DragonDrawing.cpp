@@ -37,9 +37,12 @@ float trailAlpha(int32_t index, int32_t length) {
 
 void Dragon::followAnchor(double dt) {
     const float step = static_cast<float>(dt);
-    anchorOffset.x += (-kAnchorDistance * static_cast<double>(direction.x) - anchorOffset.x) * step * 4;
-    anchorOffset.y += (-kAnchorDistance * static_cast<double>(direction.y) - anchorOffset.y) * step * 4;
-    anchorOffset.z += (-kAnchorDistance * static_cast<double>(direction.z) - anchorOffset.z) * step * 4;
+    anchorOffset.x +=
+        (-kAnchorDistance * static_cast<double>(direction.x) - anchorOffset.x) * step * 4;
+    anchorOffset.y +=
+        (-kAnchorDistance * static_cast<double>(direction.y) - anchorOffset.y) * step * 4;
+    anchorOffset.z +=
+        (-kAnchorDistance * static_cast<double>(direction.z) - anchorOffset.z) * step * 4;
     anchorAngles.x += (pitch - anchorAngles.x) * step * 2;
     anchorAngles.y += (yaw - anchorAngles.y) * step * 2;
     anchorAngles.z += (roll - anchorAngles.z) * step * 2;

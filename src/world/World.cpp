@@ -100,11 +100,13 @@ bool World::init(const Settings& userSettings) {
             return fail(failure, "no memory for a dragon's mesh");
         }
         if (!dragon.init(userSettings)) {
-            return fail(failure, "no room for a dragon's flight trail (TrailLength must be at least 1)");
+            return fail(failure,
+                        "no room for a dragon's flight trail (TrailLength must be at least 1)");
         }
         // Each dragon gets its own skin; its other materials keep the prototype's.
         const int32_t skin = rand();
-        if (dragon.numMaterials > 0) dragon.materials[0].textureId = textures[skin % textureCount].textureId;
+        if (dragon.numMaterials > 0)
+            dragon.materials[0].textureId = textures[skin % textureCount].textureId;
     }
     dragons.adopt(flock.release());
     dragonCount = count;

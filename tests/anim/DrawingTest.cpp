@@ -44,9 +44,7 @@ GLint boundTexture() {
     return name;
 }
 
-bool textureGenOff() {
-    return !glIsEnabled(GL_TEXTURE_GEN_S) && !glIsEnabled(GL_TEXTURE_GEN_T);
-}
+bool textureGenOff() { return !glIsEnabled(GL_TEXTURE_GEN_S) && !glIsEnabled(GL_TEXTURE_GEN_T); }
 
 // Four groups, one triangle each except the last: material 0 asks for texture generation,
 // material 1 does not, group 2 has no material, group 3 is empty.

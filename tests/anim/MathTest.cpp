@@ -14,9 +14,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-bool sameBits(Vec3 a, Vec3 b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
+bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-6f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -200,9 +198,7 @@ void expectQuatEq(const Quaternion& a, const Quaternion& b) {
     EXPECT_DOUBLE_EQ(a.w, b.w);
 }
 
-Quaternion negated(const Quaternion& q) {
-    return {-q.x, -q.y, -q.z, -q.w};
-}
+Quaternion negated(const Quaternion& q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
 TEST(QuaternionTest, SlerpOfEqualQuaternionsTakesTheLinearBranch) {
     // A non-unit quaternion has a dot product above 1, where acos would give NaN.

@@ -107,8 +107,6 @@ private:
     }
 };
 
-inline Ms3dKeyframe key(float seconds, float x, float y, float z) {
-    return {seconds, {x, y, z}};
-}
+inline Ms3dKeyframe key(float seconds, float x, float y, float z) { return {seconds, {x, y, z}}; }
 
 }  // namespace es::test

@@ -91,7 +91,8 @@ TEST(Trig, KnownValuesAreCorrectlyRoundedToTheBit) {
     };
     for (const KnownValue& c : cases) {
         EXPECT_EQ(bitsOf(c.function(c.x)), bitsOf(c.expected))
-            << c.name << "(" << hex(c.x) << ") = " << hex(c.function(c.x)) << ", want " << hex(c.expected);
+            << c.name << "(" << hex(c.x) << ") = " << hex(c.function(c.x)) << ", want "
+            << hex(c.expected);
     }
 }
 
@@ -100,7 +101,8 @@ TEST(Trig, InfinityNaNAndArgumentsOutsideTheDomainGiveNaN) {
         EXPECT_TRUE(std::isnan(sine(x))) << x;
         EXPECT_TRUE(std::isnan(cosine(x))) << x;
     }
-    for (const double x : {kInf, -kInf, kNaN, 0x1.0000000000001p+0, -0x1.0000000000001p+0, 2.0, -1e300}) {
+    for (const double x :
+         {kInf, -kInf, kNaN, 0x1.0000000000001p+0, -0x1.0000000000001p+0, 2.0, -1e300}) {
         EXPECT_TRUE(std::isnan(arcCosine(x))) << x;
     }
 }
@@ -118,17 +120,15 @@ const Function kArcCosine = {"arcCosine", arcCosine, [](double x) { return std::
 
 struct Tally {
     long compared = 0;
-    long differing = 0;     // from the C library, by one ulp
-    long libraryOff = 0;    // of those, where the C library is the one not correctly rounded
-    long undecided = 0;     // too near the midpoint for quad precision to tell
+    long differing = 0;   // from the C library, by one ulp
+    long libraryOff = 0;  // of those, where the C library is the one not correctly rounded
+    long undecided = 0;   // too near the midpoint for quad precision to tell
     long oursOff = 0;
-    long farApart = 0;      // more than one ulp from the C library
+    long farApart = 0;  // more than one ulp from the C library
     std::string firstFault;
 };
 
-__float128 magnitude(__float128 q) {
-    return q < 0 ? -q : q;
-}
+__float128 magnitude(__float128 q) { return q < 0 ? -q : q; }
 
 void compare(const Function& f, double x, Tally& tally) {
     const double ours = f.ours(x);
@@ -136,7 +136,8 @@ void compare(const Function& f, double x, Tally& tally) {
     ++tally.compared;
     if (bitsOf(ours) == bitsOf(theirs)) return;
     ++tally.differing;
-    const std::string fault = std::string(f.name) + "(" + hex(x) + ") = " + hex(ours) + ", C library " + hex(theirs);
+    const std::string fault =
+        std::string(f.name) + "(" + hex(x) + ") = " + hex(ours) + ", C library " + hex(theirs);
     if (ulpsApart(ours, theirs) > 1) {
         ++tally.farApart;
         if (tally.firstFault.empty()) tally.firstFault = fault;
@@ -160,10 +161,11 @@ void compare(const Function& f, double x, Tally& tally) {
 }
 
 void report(const Function& f, const char* set, const Tally& tally) {
-    std::printf("%-9s %-32s %8ld args: %5ld differ from the C library (%.4f%%), %ld where it is the one "
-                "off, %ld undecided\n",
-                f.name, set, tally.compared, tally.differing, 100.0 * tally.differing / tally.compared,
-                tally.libraryOff, tally.undecided);
+    std::printf(
+        "%-9s %-32s %8ld args: %5ld differ from the C library (%.4f%%), %ld where it is the one "
+        "off, %ld undecided\n",
+        f.name, set, tally.compared, tally.differing, 100.0 * tally.differing / tally.compared,
+        tally.libraryOff, tally.undecided);
     EXPECT_EQ(tally.farApart, 0) << tally.firstFault;
     EXPECT_EQ(tally.oursOff, 0) << tally.firstFault;
 }
@@ -175,15 +177,19 @@ struct ArgumentSet {
 
 std::vector<ArgumentSet> angleSets() {
     std::mt19937_64 random(20261218);
-    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     std::vector<ArgumentSet> sets;
 
     ArgumentSet quarter{"random within pi/4", {}};
-    for (int i = 0; i < 200000; ++i) quarter.xs.push_back(uniform(-0.7853981633974483, 0.7853981633974483));
+    for (int i = 0; i < 200000; ++i)
+        quarter.xs.push_back(uniform(-0.7853981633974483, 0.7853981633974483));
     sets.push_back(quarter);
 
     ArgumentSet turns{"random within ten turns", {}};
-    for (int i = 0; i < 300000; ++i) turns.xs.push_back(uniform(-62.83185307179586, 62.83185307179586));
+    for (int i = 0; i < 300000; ++i)
+        turns.xs.push_back(uniform(-62.83185307179586, 62.83185307179586));
     sets.push_back(turns);
 
     ArgumentSet large{"random up to 1e6", {}};
@@ -192,11 +198,13 @@ std::vector<ArgumentSet> angleSets() {
 
     // A float bobbing clock that has run for up to a day, times 4.5.
     ArgumentSet clock{"float clock times 4.5", {}};
-    for (int i = 0; i < 100000; ++i) clock.xs.push_back(static_cast<float>(uniform(0.0, 86400.0)) * 4.5);
+    for (int i = 0; i < 100000; ++i)
+        clock.xs.push_back(static_cast<float>(uniform(0.0, 86400.0)) * 4.5);
     sets.push_back(clock);
 
     ArgumentSet tiny{"tiny", {}};
-    for (int i = 0; i < 50000; ++i) tiny.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -8.0)));
+    for (int i = 0; i < 50000; ++i)
+        tiny.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -8.0)));
     sets.push_back(tiny);
 
     ArgumentSet any{"any finite double", {}};
@@ -235,7 +243,9 @@ std::vector<ArgumentSet> angleSets() {
 
 std::vector<ArgumentSet> cosineSets() {
     std::mt19937_64 random(18122026);
-    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     std::vector<ArgumentSet> sets;
 
     ArgumentSet whole{"random in [-1, 1]", {}};
@@ -254,7 +264,8 @@ std::vector<ArgumentSet> cosineSets() {
     sets.push_back(ends);
 
     ArgumentSet zero{"near 0", {}};
-    for (int i = 0; i < 50000; ++i) zero.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -1.0)));
+    for (int i = 0; i < 50000; ++i)
+        zero.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -1.0)));
     sets.push_back(zero);
 
     // Where the evaluation switches from asin x to asin sqrt((1 - |x|) / 2).
@@ -280,8 +291,9 @@ TEST(Trig, SineAndCosineAgreeWithTheCLibraryWithinAnUlp) {
         }
     }
     for (int f = 0; f < 2; ++f) {
-        std::printf("%-9s all: %ld of %ld differ (%.4f%%)\n", functions[f]->name, total[f].differing,
-                    total[f].compared, 100.0 * total[f].differing / total[f].compared);
+        std::printf("%-9s all: %ld of %ld differ (%.4f%%)\n", functions[f]->name,
+                    total[f].differing, total[f].compared,
+                    100.0 * total[f].differing / total[f].compared);
     }
 }
 

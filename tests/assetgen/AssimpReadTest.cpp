@@ -33,7 +33,8 @@ bool readWithAssimp(const std::vector<unsigned char>& bytes, unsigned flags, Cou
         counts.triangles += mesh->mNumFaces;
         counts.vertices += mesh->mNumVertices;
         for (unsigned b = 0; b < mesh->mNumBones; ++b) {
-            if (mesh->mBones[b]->mNumWeights > 0) counts.bones.insert(mesh->mBones[b]->mName.C_Str());
+            if (mesh->mBones[b]->mNumWeights > 0)
+                counts.bones.insert(mesh->mBones[b]->mName.C_Str());
         }
     }
     return true;
@@ -62,7 +63,8 @@ class AssimpRead : public ::testing::TestWithParam<const char*> {};
 TEST_P(AssimpRead, FindsOurTrianglesVerticesAndJoints) {
     RecordingPlatform platform;
     ShippedPack pack;
-    ASSERT_TRUE(loadShippedPack(GetParam(), platform, pack)) << GetParam() << " in " << dataFolder();
+    ASSERT_TRUE(loadShippedPack(GetParam(), platform, pack))
+        << GetParam() << " in " << dataFolder();
     const Ms3dModel& model = pack.model;
 
     Counts corners;
@@ -77,22 +79,26 @@ TEST_P(AssimpRead, FindsOurTrianglesVerticesAndJoints) {
 
     std::set<std::string> carrying;
     for (int32_t i = 0; i < model.numVertices; ++i) {
-        if (model.vertices[i].boneId >= 0) carrying.insert(model.joints[model.vertices[i].boneId].name);
+        if (model.vertices[i].boneId >= 0)
+            carrying.insert(model.joints[model.vertices[i].boneId].name);
     }
     EXPECT_EQ(corners.bones, carrying);
 
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFileFromMemory(pack.bytes[0].data(), pack.bytes[0].size(), 0, "ms3d");
+    const aiScene* scene =
+        importer.ReadFileFromMemory(pack.bytes[0].data(), pack.bytes[0].size(), 0, "ms3d");
     ASSERT_NE(scene, nullptr);
     if (model.numJoints > 0) {
         ASSERT_EQ(scene->mNumAnimations, 1u);
         uint32_t keyed = 0;
         for (int32_t j = 0; j < model.numJoints; ++j) {
-            keyed += model.joints[j].numKeyFramesRot + model.joints[j].numKeyFramesTrans > 0 ? 1 : 0;
+            keyed +=
+                model.joints[j].numKeyFramesRot + model.joints[j].numKeyFramesTrans > 0 ? 1 : 0;
         }
         EXPECT_EQ(scene->mAnimations[0]->mNumChannels, keyed);
         for (int32_t j = 0; j < model.numJoints; ++j) {
-            EXPECT_NE(scene->mRootNode->FindNode(model.joints[j].name), nullptr) << model.joints[j].name;
+            EXPECT_NE(scene->mRootNode->FindNode(model.joints[j].name), nullptr)
+                << model.joints[j].name;
         }
     }
 }

@@ -52,7 +52,8 @@ TEST_F(ShippedPacks, CityHasATextureForEveryMaterialAndEveryRole) {
         ASSERT_LT(model.groups[g].materialIndex, model.numMaterials) << model.groups[g].name;
         ++groupsByMaterial[model.groups[g].materialIndex];
     }
-    for (int32_t m = 0; m < 7; ++m) EXPECT_GT(groupsByMaterial[m], 0) << "no building of facade " << m;
+    for (int32_t m = 0; m < 7; ++m)
+        EXPECT_GT(groupsByMaterial[m], 0) << "no building of facade " << m;
     EXPECT_GT(groupsByMaterial[7], 0);
     EXPECT_GT(groupsByMaterial[8], 0);
     int32_t scenery = 0;
@@ -107,7 +108,8 @@ TEST_F(ShippedPacks, SkyDomeEnclosesTheCityAndFacesInwards) {
     double radius = 0.0;
     for (int32_t i = 0; i < model.numVertices; ++i) {
         const float* p = model.vertices[i].position;
-        radius = std::max(radius, std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]));
+        radius = std::max(
+            radius, std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]));
     }
     EXPECT_GE(radius * 500.0, 1200.0);
     EXPECT_LE(radius * 500.0, 1500.0);
@@ -116,8 +118,10 @@ TEST_F(ShippedPacks, SkyDomeEnclosesTheCityAndFacesInwards) {
         const float* a = model.vertices[tri.vertexIndices[0]].position;
         const float* b = model.vertices[tri.vertexIndices[1]].position;
         const float* c = model.vertices[tri.vertexIndices[2]].position;
-        double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+               e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                       e1[0] * e2[1] - e1[1] * e2[0]};
         // Counter-clockwise seen from the centre: the winding's normal points back at it.
         ASSERT_LT(n[0] * a[0] + n[1] * a[1] + n[2] * a[2], 0.0) << "triangle " << t;
     }

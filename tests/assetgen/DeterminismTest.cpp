@@ -16,10 +16,12 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
     ASSERT_NE(program, nullptr);
     fs::path base = fs::temp_directory_path() / ("assetgen-twice-" + std::to_string(::getpid()));
     fs::remove_all(base);
-    const char* names[] = {"c.kvr", "b1.kvr", "d.kvr", "readme.htm", "106.bmp", "107.bmp", "emberspire.ico"};
+    const char* names[] = {"c.kvr",   "b1.kvr",  "d.kvr",         "readme.htm",
+                           "106.bmp", "107.bmp", "emberspire.ico"};
     for (const char* run : {"a", "b"}) {
         fs::create_directories(base / run);
-        std::string command = std::string(program) + " " + (base / run).string() + " " + (base / run).string();
+        std::string command =
+            std::string(program) + " " + (base / run).string() + " " + (base / run).string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     for (const char* name : names) {

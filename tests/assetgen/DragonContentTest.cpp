@@ -78,7 +78,8 @@ TEST_F(DragonPack, JointsAreEnoughUniquelyNamedAndParentsComeFirst) {
     ASSERT_GE(model.numJoints, 26);
     std::set<std::string> names;
     for (int32_t j = 0; j < model.numJoints; ++j) {
-        EXPECT_TRUE(names.insert(model.joints[j].name).second) << "duplicate joint name " << model.joints[j].name;
+        EXPECT_TRUE(names.insert(model.joints[j].name).second)
+            << "duplicate joint name " << model.joints[j].name;
         EXPECT_LT(model.jointStates[j].parent, j) << model.joints[j].name;
         if (j > 0) {
             EXPECT_GE(model.jointStates[j].parent, 0) << model.joints[j].name << " has no parent";
@@ -131,8 +132,9 @@ TEST_F(DragonPack, EveryVertexFollowsOneJointAndTheWeldedMeshFits) {
         const Ms3dTriangle& tri = model.triangles[t];
         for (int k = 0; k < 3; ++k) {
             const Ms3dVertex& v = model.vertices[tri.vertexIndices[k]];
-            unique.insert({v.position[0], v.position[1], v.position[2], tri.vertexNormals[k][0], tri.vertexNormals[k][1],
-                           tri.vertexNormals[k][2], tri.s[k], 1.0f - tri.t[k], v.boneId});
+            unique.insert({v.position[0], v.position[1], v.position[2], tri.vertexNormals[k][0],
+                           tri.vertexNormals[k][1], tri.vertexNormals[k][2], tri.s[k],
+                           1.0f - tri.t[k], v.boneId});
         }
     }
     EXPECT_LT(unique.size(), 65535u);
@@ -146,7 +148,8 @@ TEST_F(DragonPack, NormalsAreUnitLength) {
     for (int32_t t = 0; t < model.numTriangles; ++t) {
         for (int k = 0; k < 3; ++k) {
             const float* n = model.triangles[t].vertexNormals[k];
-            ASSERT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-3) << "triangle " << t;
+            ASSERT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-3)
+                << "triangle " << t;
         }
     }
 }
@@ -161,7 +164,8 @@ TEST_F(DragonPack, TimelineRunsAtThirtyFramesOverFramesZeroToThreeThousand) {
         EXPECT_FLOAT_EQ(joint.rotationKeys[0].time, 0.0f) << j;
         EXPECT_NEAR(joint.rotationKeys[joint.numRotationKeys - 1].time, 100000.0f, 0.01f) << j;
         for (int32_t k = 1; k < joint.numRotationKeys; ++k) {
-            ASSERT_GT(joint.rotationKeys[k].time, joint.rotationKeys[k - 1].time) << "joint " << j << " key " << k;
+            ASSERT_GT(joint.rotationKeys[k].time, joint.rotationKeys[k - 1].time)
+                << "joint " << j << " key " << k;
         }
     }
     EXPECT_GE(moving, 25);
@@ -174,7 +178,8 @@ TEST_F(DragonPack, PlayedClipsLoopSeamlessly) {
         const DragonClip& clip = dragonClips[state.clip];
         poseAt(state.clip, clip.firstFrame);
         std::vector<Quaternion> first;
-        for (int32_t j = 0; j < mesh->numJoints; ++j) first.push_back(mesh->poses[j].currentRotation);
+        for (int32_t j = 0; j < mesh->numJoints; ++j)
+            first.push_back(mesh->poses[j].currentRotation);
         poseAt(state.clip, clip.lastFrame + 1);
         ASSERT_TRUE(mesh->clipFinished());
         for (int32_t j = 0; j < mesh->numJoints; ++j) {
@@ -187,11 +192,14 @@ TEST_F(DragonPack, PlayedClipsLoopSeamlessly) {
 // Inside a clip no joint may jump: consecutive keys two frames apart stay close.
 TEST_F(DragonPack, NoJointJumpsInsideAClip) {
     for (int32_t c = 0; c < kDragonClipCount; ++c) {
-        double firstMs = dragonClips[c].firstFrame * 1000.0 / 30.0, lastMs = dragonClips[c].lastFrame * 1000.0 / 30.0;
+        double firstMs = dragonClips[c].firstFrame * 1000.0 / 30.0,
+               lastMs = dragonClips[c].lastFrame * 1000.0 / 30.0;
         for (int32_t j = 0; j < skeleton->numJoints; ++j) {
             const SkeletonJoint& joint = skeleton->joints[j];
             for (int32_t k = 1; k < joint.numRotationKeys; ++k) {
-                if (joint.rotationKeys[k - 1].time < firstMs - 0.5 || joint.rotationKeys[k].time > lastMs + 0.5) continue;
+                if (joint.rotationKeys[k - 1].time < firstMs - 0.5 ||
+                    joint.rotationKeys[k].time > lastMs + 0.5)
+                    continue;
                 EXPECT_LT(quaternionAngle(joint.keyRotations[k - 1], joint.keyRotations[k]), 0.45)
                     << "clip " << c << " joint " << pack->model.joints[j].name << " key " << k;
             }
@@ -213,7 +221,8 @@ TEST_F(DragonPack, JawOpensAndMouthPointsAheadWhileBreathing) {
             Vec3 out = mouth - head;
             EXPECT_GT(out.x * up.x + out.y * up.y + out.z * up.z, 0.0f) << "frame " << frame;
             Quaternion closed;
-            EXPECT_GT(quaternionAngle(mesh->poses[jaw].currentRotation, closed), 0.35) << "frame " << frame;
+            EXPECT_GT(quaternionAngle(mesh->poses[jaw].currentRotation, closed), 0.35)
+                << "frame " << frame;
         }
     }
 }
@@ -222,7 +231,8 @@ TEST_F(DragonPack, EveryTextureIsASkinOfTheOneMaterialThatEveryGroupUses) {
     const Ms3dModel& model = pack->model;
     ASSERT_GE(pack->entries.size(), 5u);  // the model and four skins
     EXPECT_EQ(pack->entries.size() - 1, model.numMaterials);
-    for (int32_t g = 0; g < model.numGroups; ++g) EXPECT_EQ(model.groups[g].materialIndex, 0) << model.groups[g].name;
+    for (int32_t g = 0; g < model.numGroups; ++g)
+        EXPECT_EQ(model.groups[g].materialIndex, 0) << model.groups[g].name;
     for (size_t i = 1; i < pack->entries.size(); ++i) {
         TextureInfo info;
         ASSERT_TRUE(textureInfo(pack->entries[i], pack->bytes[i], info)) << "entry " << i;

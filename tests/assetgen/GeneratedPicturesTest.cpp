@@ -18,7 +18,9 @@ namespace {
 uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t u16At(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 TEST(GeneratedPictures, BmpRowsAreBottomUpBgrPaddedToFourBytes) {
     Image image(3, 2, 3);
@@ -96,7 +98,8 @@ double lineDifference(const Image& img, bool columns, int32_t a, int32_t b) {
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* p = columns ? img.at(a, i) : img.at(i, a);
         const uint8_t* q = columns ? img.at(b, i) : img.at(i, b);
-        for (int c = 0; c < 3; ++c) sum += std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
+        for (int c = 0; c < 3; ++c)
+            sum += std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
     }
     return sum / (count * 3);
 }
@@ -108,16 +111,19 @@ void expectSeamless(const Image& img, int32_t period, const std::string& name) {
         int32_t size = columns ? img.width : img.height;
         double inside = 0.0;
         int32_t pairs = 0;
-        for (int32_t k = period; k < size; k += period, ++pairs) inside += lineDifference(img, columns, k - 1, k);
+        for (int32_t k = period; k < size; k += period, ++pairs)
+            inside += lineDifference(img, columns, k - 1, k);
         inside /= pairs;
-        EXPECT_LE(lineDifference(img, columns, size - 1, 0), inside * 1.5 + 2.0) << name << (columns ? " across s" : " across t");
+        EXPECT_LE(lineDifference(img, columns, size - 1, 0), inside * 1.5 + 2.0)
+            << name << (columns ? " across s" : " across t");
     }
 }
 
 TEST(GeneratedPictures, SkyAndCityTexturesTileWithoutASeam) {
     expectSeamless(makeSkyTexture(), 1, "sky");
     for (const CityTexture& texture : makeCityTextures()) {
-        bool facade = texture.name != "ground" && texture.name != "river" && texture.name != "lit windows";
+        bool facade =
+            texture.name != "ground" && texture.name != "river" && texture.name != "lit windows";
         expectSeamless(texture.image, facade ? 64 : 1, texture.name);
     }
 }

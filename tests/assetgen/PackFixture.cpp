@@ -31,7 +31,8 @@ bool loadShippedPack(const std::string& name, RecordingPlatform& platform, Shipp
     return pack.model.read(stream);
 }
 
-bool textureInfo(const PackEntry& entry, const std::vector<unsigned char>& bytes, TextureInfo& info) {
+bool textureInfo(const PackEntry& entry, const std::vector<unsigned char>& bytes,
+                 TextureInfo& info) {
     if (entry.type == kEntryTga && bytes.size() >= 18) {
         info.tgaType = bytes[2];
         info.width = bytes[12] | bytes[13] << 8;
@@ -45,7 +46,8 @@ bool textureInfo(const PackEntry& entry, const std::vector<unsigned char>& bytes
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    bool ok = bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    bool ok = bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 &&
+              jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
     if (ok) {
         info.jpeg = true;
         info.width = cinfo.image_width;

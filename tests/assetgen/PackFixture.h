@@ -32,6 +32,7 @@ struct TextureInfo {
     uint32_t bitsPerPixel = 0;
     bool jpeg = false;
 };
-bool textureInfo(const PackEntry& entry, const std::vector<unsigned char>& bytes, TextureInfo& info);
+bool textureInfo(const PackEntry& entry, const std::vector<unsigned char>& bytes,
+                 TextureInfo& info);
 
 }  // namespace es::test

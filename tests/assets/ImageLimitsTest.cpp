@@ -69,8 +69,8 @@ Outcome inChild(const std::function<bool()>& work, size_t room = 0) {
         const std::string report = std::string(accepted ? "1 " : "0 ") +
                                    std::to_string(after.ru_maxrss - before.ru_maxrss) + " " +
                                    (lines.empty() ? "" : lines.front());
-        const bool written = write(pipeEnds[1], report.data(), report.size()) ==
-                             static_cast<ssize_t>(report.size());
+        const bool written =
+            write(pipeEnds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         _exit(written ? 0 : 2);
     }
     close(pipeEnds[1]);
@@ -106,8 +106,8 @@ Bytes tgaClaiming(uint16_t width, uint16_t height, es::TgaEncoding encoding) {
 
 Bytes png(int32_t width, int32_t height) {
     Bytes out;
-    EXPECT_TRUE(es::encodePng(Bytes(size_t(width) * height, 77).data(), width, height, 1, false,
-                              out));
+    EXPECT_TRUE(
+        es::encodePng(Bytes(size_t(width) * height, 77).data(), width, height, 1, false, out));
     return out;
 }
 
@@ -177,8 +177,8 @@ TEST(ImageLimits, ImagesUpToTheLargestTextureOnly) {
     const Case cases[] = {
         {"TGA 4096 x 1", true, tga(4096, 1, 24, es::TgaEncoding::Uncompressed), true, ""},
         {"run-length TGA 1 x 4096", true, tga(1, 4096, 32, es::TgaEncoding::RunLength), true, ""},
-        {"TGA claiming 4097 x 1", true, tgaClaiming(4097, 1, es::TgaEncoding::Uncompressed),
-         false, "ERROR|Invalid texture information"},
+        {"TGA claiming 4097 x 1", true, tgaClaiming(4097, 1, es::TgaEncoding::Uncompressed), false,
+         "ERROR|Invalid texture information"},
         {"run-length TGA claiming 30000 x 30000", true,
          tgaClaiming(30000, 30000, es::TgaEncoding::RunLength), false,
          "ERROR|Invalid texture information"},
@@ -194,7 +194,8 @@ TEST(ImageLimits, ImagesUpToTheLargestTextureOnly) {
          scanCutShort(jpeg(1024, 64, true), 40), false, ""},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = inChild([&] { return c.isTga ? readsTga(c.file) : decodes(c.file); });
+        const Outcome outcome =
+            inChild([&] { return c.isTga ? readsTga(c.file) : decodes(c.file); });
         EXPECT_EQ(outcome.accepted, c.accepted) << c.name;
         EXPECT_EQ(outcome.message, c.message) << c.name;
         if (!c.accepted) {

@@ -17,7 +17,7 @@ using es::test::putU16;
 using es::test::putU32;
 
 constexpr size_t kVersionAt = 10;
-constexpr size_t kVerticesAt = 16;                  // first vertex, after the count
+constexpr size_t kVerticesAt = 16;  // first vertex, after the count
 constexpr size_t kTrianglesCountAt = kVerticesAt + 4 * 15;
 constexpr size_t kTrianglesAt = kTrianglesCountAt + 2;
 constexpr size_t kGroupsAt = kTrianglesAt + 3 * 70 + 2;  // first group

@@ -80,15 +80,22 @@ TEST_F(PipelineTest, UploadAppliesTheAlphaModes) {
         {"brightness", 24, 2, {200, 10, 30, 0, 0, 0, 1, 90, 2}, {200, 0, 90}},
         {"opaque for mode 0", 24, 0, {0, 0, 0, 0, 0, 0, 9, 9, 9}, {255, 255, 255}},
         {"opaque for mode 3", 24, 3, {0, 0, 0, 0, 0, 0, 9, 9, 9}, {255, 255, 255}},
-        {"32 bits keep their alpha under colour key", 32, 1,
-         {0, 0, 0, 17, 0, 0, 0, 0, 5, 5, 5, 255}, {17, 0, 255}},
-        {"32 bits keep their alpha under brightness", 32, 2,
-         {200, 0, 0, 3, 0, 0, 0, 99, 5, 5, 5, 255}, {3, 99, 255}},
+        {"32 bits keep their alpha under colour key",
+         32,
+         1,
+         {0, 0, 0, 17, 0, 0, 0, 0, 5, 5, 5, 255},
+         {17, 0, 255}},
+        {"32 bits keep their alpha under brightness",
+         32,
+         2,
+         {200, 0, 0, 3, 0, 0, 0, 99, 5, 5, 5, 255},
+         {3, 99, 255}},
     };
     for (const Case& c : cases) {
         es::TextureEntry texture;
         es::test::RecordingPlatform readerPlatform;
-        std::string path = es::test::writeFixture(folder, "i.tga", tgaBytes(c.pixels, 3, 1, c.bits));
+        std::string path =
+            es::test::writeFixture(folder, "i.tga", tgaBytes(c.pixels, 3, 1, c.bits));
         std::ifstream stream(path, std::ios::binary);
         ASSERT_TRUE(es::readTga(texture, &stream)) << c.name;
         ASSERT_TRUE(es::uploadTexture(texture, c.mode)) << c.name;
@@ -103,7 +110,8 @@ TEST_F(PipelineTest, UploadAppliesTheAlphaModes) {
         EXPECT_EQ(h, 1);
         const size_t step = c.bits / 8;
         for (size_t p = 0; p < 3; ++p)
-            for (size_t k = 0; k < 3; ++k) EXPECT_EQ(rgba[p * 4 + k], c.pixels[p * step + k]) << c.name;
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(rgba[p * 4 + k], c.pixels[p * step + k]) << c.name;
         EXPECT_EQ(es::test::textureParameter(texture.textureId, GL_TEXTURE_WRAP_S), GL_REPEAT);
         EXPECT_EQ(es::test::textureParameter(texture.textureId, GL_TEXTURE_WRAP_T), GL_REPEAT);
         EXPECT_EQ(es::test::textureParameter(texture.textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
@@ -177,7 +185,8 @@ TEST_F(PipelineTest, AnyFailureFailsTheWholeLoad) {
         {"bad model", {{0, 0, badModel}}, {"Error!|Not a valid MS3D file!"}, false},
         {"bad TGA after a good one",
          {{0, 0, modelBytes()}, {1, 0, good}, {1, 0, Bytes(good.begin(), good.end() - 1)}},
-         {"ERROR|Could not read image data"}, true},
+         {"ERROR|Could not read image data"},
+         true},
         {"undecodable picture", {{0, 0, modelBytes()}, {3, 0, {0xFF, 0xD8, 0xFF, 0}}}, {}, true},
         {"unknown picture format", {{0, 0, modelBytes()}, {3, 0, {'G', 'I', 'F', '8'}}}, {}, true},
     };
@@ -223,26 +232,45 @@ TEST_F(PipelineTest, EveryReaderStopsAtItsEntrysEnd) {
         std::vector<std::string> messages;  // none: the pack loads
     };
     const Case cases[] = {
-        {"cut TGA before another entry", {{0, 0, model}, {1, 0, cutPlain}, {1, 0, plain}}, nullptr,
+        {"cut TGA before another entry",
+         {{0, 0, model}, {1, 0, cutPlain}, {1, 0, plain}},
+         nullptr,
          {"ERROR|Could not read image data"}},
-        {"the same cut TGA as the last entry", {{0, 0, model}, {1, 0, plain}, {1, 0, cutPlain}},
-         nullptr, {"ERROR|Could not read image data"}},
-        {"cut run-length TGA before another entry", {{0, 0, model}, {1, 0, cutRuns}, {1, 0, runs}},
-         nullptr, {"ERROR|Could not read image data"}},
-        {"TGA entry of size 0", {{0, 0, model}, {1, 0, plain}, {1, 0, plain}}, setSize(1, 0),
+        {"the same cut TGA as the last entry",
+         {{0, 0, model}, {1, 0, plain}, {1, 0, cutPlain}},
+         nullptr,
+         {"ERROR|Could not read image data"}},
+        {"cut run-length TGA before another entry",
+         {{0, 0, model}, {1, 0, cutRuns}, {1, 0, runs}},
+         nullptr,
+         {"ERROR|Could not read image data"}},
+        {"TGA entry of size 0",
+         {{0, 0, model}, {1, 0, plain}, {1, 0, plain}},
+         setSize(1, 0),
          {"ERROR|Could not read file header"}},
-        {"TGA entry one byte short", {{0, 0, model}, {1, 0, plain}, {1, 0, plain}},
-         setSize(1, static_cast<uint32_t>(plain.size() - 1)), {"ERROR|Could not read image data"}},
-        {"cut model before a texture", {{0, 0, cutModel}, {1, 0, plain}}, nullptr,
+        {"TGA entry one byte short",
+         {{0, 0, model}, {1, 0, plain}, {1, 0, plain}},
+         setSize(1, static_cast<uint32_t>(plain.size() - 1)),
+         {"ERROR|Could not read image data"}},
+        {"cut model before a texture",
+         {{0, 0, cutModel}, {1, 0, plain}},
+         nullptr,
          {"Error!|Not a valid MS3D file!"}},
-        {"model entry of size 0", {{0, 0, model}, {1, 0, plain}}, setSize(0, 0),
+        {"model entry of size 0",
+         {{0, 0, model}, {1, 0, plain}},
+         setSize(0, 0),
          {"Error!|Not a valid MS3D file!"}},
-        {"TGA entry past the end of the file", {{0, 0, model}, {1, 0, plain}},
-         [&](Bytes& p) { es::test::putU32(p, directory + 28 + 4, static_cast<uint32_t>(p.size())); },
+        {"TGA entry past the end of the file",
+         {{0, 0, model}, {1, 0, plain}},
+         [&](Bytes& p) {
+             es::test::putU32(p, directory + 28 + 4, static_cast<uint32_t>(p.size()));
+         },
          {"ERROR|Could not read file header"}},
         // A size past the end of the file reads up to that end, as a file cut short does.
-        {"last TGA whose size runs past the end of the file", {{0, 0, model}, {1, 0, plain}},
-         setSize(1, 0xFFFFFFFFu), {}},
+        {"last TGA whose size runs past the end of the file",
+         {{0, 0, model}, {1, 0, plain}},
+         setSize(1, 0xFFFFFFFFu),
+         {}},
         {"whole entries", {{0, 0, model}, {1, 0, plain}, {1, 0, runs}}, nullptr, {}},
     };
     for (const Case& c : cases) {
@@ -272,11 +300,18 @@ TEST_F(PipelineTest, CompressedPictureAlphaAndParameters) {
         Bytes alpha;
     };
     const Case cases[] = {
-        {"brightness gain of three", 2, {10, 90, 40, 0, 10, 30, 20, 0, 0, 0, 0, 0, 85, 0, 0, 0},
+        {"brightness gain of three",
+         2,
+         {10, 90, 40, 0, 10, 30, 20, 0, 0, 0, 0, 0, 85, 0, 0, 0},
          {255, 90, 0, 255}},
-        {"colour key on the bottom-left magenta", 1,
-         {255, 0, 255, 0, 255, 0, 254, 0, 255, 0, 255, 0, 0, 0, 0, 0}, {0, 255, 0, 255}},
-        {"opaque otherwise", 5, {0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 9}, {255, 255, 255, 255}},
+        {"colour key on the bottom-left magenta",
+         1,
+         {255, 0, 255, 0, 255, 0, 254, 0, 255, 0, 255, 0, 0, 0, 0, 0},
+         {0, 255, 0, 255}},
+        {"opaque otherwise",
+         5,
+         {0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 9},
+         {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
         platform.hasPicture = true;
@@ -311,7 +346,7 @@ TEST_F(PipelineTest, CompressedPictureAlphaAndParameters) {
 TEST_F(PipelineTest, BitmapBecomesAFlippedMipmappedTexture) {
     es::test::SuppliedImage smoke{64, 16, Bytes(64 * 16 * 3, 0)};
     for (int x = 0; x < 64; ++x) {
-        smoke.pixels[(0 * 64 + x) * 3] = 250;    // top row bright red
+        smoke.pixels[(0 * 64 + x) * 3] = 250;     // top row bright red
         smoke.pixels[(15 * 64 + x) * 3 + 1] = 7;  // bottom row dim green
     }
     platform.bitmaps[106] = smoke;
@@ -322,7 +357,7 @@ TEST_F(PipelineTest, BitmapBecomesAFlippedMipmappedTexture) {
     Bytes rgba = es::test::readTexture(id, w, h);
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 16);
-    EXPECT_EQ(rgba[1], 7);     // first texture row: the bitmap's bottom row
+    EXPECT_EQ(rgba[1], 7);  // first texture row: the bitmap's bottom row
     EXPECT_EQ(rgba[3], 7);
     EXPECT_EQ(rgba[(15 * 64) * 4], 250);
     EXPECT_EQ(rgba[(15 * 64) * 4 + 3], 250);
@@ -363,9 +398,11 @@ TEST_F(PipelineTest, ImageMagickFilesRoundTrip) {
             for (int x = 0; x < 8; ++x) out.put(y < 4 ? '\xff' : 0).put(0).put(y < 4 ? 0 : '\xff');
     }
     const std::string dir = folder.path.string();
-    ASSERT_EQ(std::system(("cd '" + dir + "' && convert in.ppm -compress None plain.tga && "
+    ASSERT_EQ(std::system(("cd '" + dir +
+                           "' && convert in.ppm -compress None plain.tga && "
                            "convert in.ppm -compress RLE rle.tga && "
-                           "convert in.ppm -quality 100 -sampling-factor 1x1 pic.jpg").c_str()),
+                           "convert in.ppm -quality 100 -sampling-factor 1x1 pic.jpg")
+                              .c_str()),
               0);
     // TGA rows stay in file order, whatever the descriptor claims: texture row 0 is the first
     // stored row. The picture comes upright: row 0 is its bottom row, blue.

@@ -18,9 +18,23 @@ using Bytes = std::vector<unsigned char>;
 // An 18-byte header of the given image type, then `body`.
 Bytes tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, const Bytes& body,
           uint8_t descriptor = 0) {
-    Bytes bytes = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                   static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-                   static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), bits,
+    Bytes bytes = {0,
+                   0,
+                   type,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   static_cast<uint8_t>(width),
+                   static_cast<uint8_t>(width >> 8),
+                   static_cast<uint8_t>(height),
+                   static_cast<uint8_t>(height >> 8),
+                   bits,
                    descriptor};
     bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
@@ -64,20 +78,44 @@ TEST(TgaReader, ReadsAndSwapsToRgbOrder) {
     };
     const Case cases[] = {
         {"1x1 24-bit", tga(2, 1, 1, 24, {10, 20, 30}), 1, 1, 24, GL_RGB, {30, 20, 10}},
-        {"32-bit BGRA to RGBA", tga(2, 1, 1, 32, {10, 20, 30, 40}), 1, 1, 32, GL_RGBA,
+        {"32-bit BGRA to RGBA",
+         tga(2, 1, 1, 32, {10, 20, 30, 40}),
+         1,
+         1,
+         32,
+         GL_RGBA,
          {30, 20, 10, 40}},
         {"rows kept in file order whatever the descriptor",
-         tga(2, 1, 2, 24, {1, 2, 3, 4, 5, 6}, 0x20), 1, 2, 24, GL_RGB, {3, 2, 1, 6, 5, 4}},
+         tga(2, 1, 2, 24, {1, 2, 3, 4, 5, 6}, 0x20),
+         1,
+         2,
+         24,
+         GL_RGB,
+         {3, 2, 1, 6, 5, 4}},
         {"raw header 127 carries 128 pixels",
-         tga(10, 128, 1, 24, [] { Bytes b = {127}; Bytes p = repeat({1, 2, 3}, 128);
-                                  b.insert(b.end(), p.begin(), p.end()); return b; }()),
+         tga(10, 128, 1, 24,
+             [] {
+                 Bytes b = {127};
+                 Bytes p = repeat({1, 2, 3}, 128);
+                 b.insert(b.end(), p.begin(), p.end());
+                 return b;
+             }()),
          128, 1, 24, GL_RGB, repeat({3, 2, 1}, 128)},
-        {"run header 255 repeats 128 times", tga(10, 64, 2, 24, {255, 7, 8, 9}), 64, 2, 24,
-         GL_RGB, repeat({9, 8, 7}, 128)},
-        {"run header 128 writes one pixel", tga(10, 2, 1, 32, {128, 1, 2, 3, 4, 128, 5, 6, 7, 8}),
-         2, 1, 32, GL_RGBA, {3, 2, 1, 4, 7, 6, 5, 8}},
+        {"run header 255 repeats 128 times", tga(10, 64, 2, 24, {255, 7, 8, 9}), 64, 2, 24, GL_RGB,
+         repeat({9, 8, 7}, 128)},
+        {"run header 128 writes one pixel",
+         tga(10, 2, 1, 32, {128, 1, 2, 3, 4, 128, 5, 6, 7, 8}),
+         2,
+         1,
+         32,
+         GL_RGBA,
+         {3, 2, 1, 4, 7, 6, 5, 8}},
         {"packets mixed up to the exact count",
-         tga(10, 3, 1, 24, {0, 1, 2, 3, 129, 4, 5, 6}), 3, 1, 24, GL_RGB,
+         tga(10, 3, 1, 24, {0, 1, 2, 3, 129, 4, 5, 6}),
+         3,
+         1,
+         24,
+         GL_RGB,
          {3, 2, 1, 6, 5, 4, 6, 5, 4}},
     };
     for (const Case& c : cases) {
@@ -122,7 +160,8 @@ TEST(TgaReader, RefusesWithOneMessageAndNoPixels) {
         {"zero height", tga(10, 1, 0, 24, {128, 1, 2, 3}), "ERROR|Invalid texture information"},
         {"16 bits", tga(2, 1, 1, 16, {1, 2}), "ERROR|Invalid texture information"},
         {"8 bits", tga(2, 1, 1, 8, {1}), "ERROR|Invalid texture information"},
-        {"uncompressed data cut", tga(2, 2, 1, 24, {1, 2, 3, 4, 5}), "ERROR|Could not read image data"},
+        {"uncompressed data cut", tga(2, 2, 1, 24, {1, 2, 3, 4, 5}),
+         "ERROR|Could not read image data"},
         {"no packet header", tga(10, 2, 1, 24, {128, 1, 2, 3}), "ERROR|Could not read RLE header"},
         {"raw pixel cut", tga(10, 2, 1, 24, {1, 1, 2, 3, 4}), "ERROR|Could not read image data"},
         {"run pixel cut", tga(10, 2, 1, 32, {129, 1, 2, 3}), "ERROR|Could not read from file"},
@@ -146,7 +185,8 @@ TEST(TgaReader, MissingOrUnopenedStream) {
         es::TextureEntry texture;
         std::ifstream unopened;
         EXPECT_FALSE(es::readTga(texture, opened ? &unopened : nullptr));
-        EXPECT_EQ(platform.messageLines(), std::vector<std::string>{"ERROR|Could not open texture file"});
+        EXPECT_EQ(platform.messageLines(),
+                  std::vector<std::string>{"ERROR|Could not open texture file"});
     }
 }
 
@@ -154,8 +194,10 @@ TEST(TgaReader, MissingOrUnopenedStream) {
 TEST(TgaReader, ReadsTheWritersImages) {
     Bytes rgba;
     for (int i = 0; i < 5 * 3; ++i) {
-        rgba.insert(rgba.end(), {static_cast<unsigned char>(i * 16), static_cast<unsigned char>(i % 2 * 200),
-                                 static_cast<unsigned char>(i < 7 ? 9 : 90), static_cast<unsigned char>(255 - i)});
+        rgba.insert(
+            rgba.end(),
+            {static_cast<unsigned char>(i * 16), static_cast<unsigned char>(i % 2 * 200),
+             static_cast<unsigned char>(i < 7 ? 9 : 90), static_cast<unsigned char>(255 - i)});
     }
     for (es::TgaEncoding encoding : {es::TgaEncoding::Uncompressed, es::TgaEncoding::RunLength}) {
         Bytes file;

@@ -39,7 +39,8 @@ TEST(OptionParser, SplitsWords) {
         {{"a", "--flag", "b", "--value", "v", "c"}, false, "a --flag b --value=v c"},
         {{"--value=x=y", "--value", "--flag"}, false, "--value=x=y --value=--flag"},
         {{"--value="}, false, "--value="},
-        {{"--mode", "on", "--mode", "other", "--mode=off"}, false,
+        {{"--mode", "on", "--mode", "other", "--mode=off"},
+         false,
          "--mode=on --mode other --mode=off"},
         {{"-", "--", "--flag", "-h"}, false, "- --flag -h"},
         {{"-h", "-flag"}, false, "--h !unknown option -flag (see prog --help)"},
@@ -61,11 +62,13 @@ TEST(OptionParser, ReadsNumbersWithinTheirRange) {
         bool read;
         int64_t value;
     } integers[] = {
-        {"6", false, true, 6},       {"1", false, true, 1},       {"0", false, false, 0},
-        {"7", false, false, 0},      {"06", false, true, 6},    {"0x6", false, false, 0},
-        {"0x6", true, true, 6},      {"0X5", true, true, 5},      {"0x-5", true, false, 0},
-        {" 3", false, false, 0},     {"+3", false, false, 0},     {"3 ", false, false, 0},
-        {"", false, false, 0},       {"99999999999999999999", false, false, 0},
+        {"6", false, true, 6},    {"1", false, true, 1},
+        {"0", false, false, 0},   {"7", false, false, 0},
+        {"06", false, true, 6},   {"0x6", false, false, 0},
+        {"0x6", true, true, 6},   {"0X5", true, true, 5},
+        {"0x-5", true, false, 0}, {" 3", false, false, 0},
+        {"+3", false, false, 0},  {"3 ", false, false, 0},
+        {"", false, false, 0},    {"99999999999999999999", false, false, 0},
     };
     for (const Case& c : integers) {
         SCOPED_TRACE(c.text);

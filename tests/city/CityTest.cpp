@@ -48,7 +48,9 @@ struct CityTest : ::testing::Test {
     }
 
     // A city whose only group lies far outside the test's view.
-    void writeOutOfSightCity() { writeCity({{7, boxCorners(vec(5000, 0, 5000), vec(5001, 1, 5001))}}, 9, 9); }
+    void writeOutOfSightCity() {
+        writeCity({{7, boxCorners(vec(5000, 0, 5000), vec(5001, 1, 5001))}}, 9, 9);
+    }
 
     // The centre pixel after drawing with an orthographic view of +-1000.
     unsigned char centreAfterDraw(int32_t bgType) {
@@ -105,7 +107,9 @@ TEST_F(CityTest, BuildingBoxesSpanTheGroundInGroupOrderAndSkipScenery) {
 }
 
 TEST_F(CityTest, CityWithoutBuildingsIsValid) {
-    writeCity({{7, boxCorners(vec(0, 0, 0), vec(1, 1, 1))}, {9, boxCorners(vec(2, 0, 0), vec(3, 1, 1))}}, 10, 10);
+    writeCity(
+        {{7, boxCorners(vec(0, 0, 0), vec(1, 1, 1))}, {9, boxCorners(vec(2, 0, 0), vec(3, 1, 1))}},
+        10, 10);
     ASSERT_TRUE(city.build(settings)) << city.failure;
     EXPECT_EQ(city.buildingCount, 0);
     EXPECT_EQ(city.buildings, nullptr);

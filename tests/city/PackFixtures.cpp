@@ -122,7 +122,8 @@ void supplySmokeBitmap(RecordingPlatform& platform) {
     image.width = 64;
     image.height = 16;
     image.pixels.assign(64 * 16 * 3, 0);
-    for (size_t i = 0; i < image.pixels.size(); i += 3) image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = (i / 3) % 2 ? 200 : 0;
+    for (size_t i = 0; i < image.pixels.size(); i += 3)
+        image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = (i / 3) % 2 ? 200 : 0;
 }
 
 }  // namespace es::test

@@ -200,7 +200,8 @@ TEST_F(PoolDrawTest, SpinAnglesWrapIntoZeroTo360OncePerCorner) {
     struct Case {
         float start, rate, firstCorner, final;
     };
-    const Case cases[] = {{359.0f, 2.0f, 1.0f, 7.0f}, {0.5f, -1.0f, 359.5f, 356.5f}, {10.0f, 0.0f, 10.0f, 10.0f}};
+    const Case cases[] = {
+        {359.0f, 2.0f, 1.0f, 7.0f}, {0.5f, -1.0f, 359.5f, 356.5f}, {10.0f, 0.0f, 10.0f, 10.0f}};
     for (int f = 0; f < 3; ++f) {
         pool.spinAngle[f] = cases[f].start;
         pool.spinRate[f] = cases[f].rate;

@@ -40,7 +40,8 @@ bool onPath(const std::string& name) {
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -90,9 +91,9 @@ bool Xvfb::start(int width, int height, bool glx) {
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", glx ? "+extension" : "-extension", "GLX", "+extension", "RANDR", "-noreset",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", glx ? "+extension" : "-extension", "GLX", "+extension", "RANDR",
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -244,7 +245,8 @@ Window findWindow(const Xvfb& server, const std::string& namePattern, double sec
     const double end = now() + seconds;
     do {
         XSync(server.connection, False);
-        if (Window found = findIn(server.connection, DefaultRootWindow(server.connection), pattern)) return found;
+        if (Window found = findIn(server.connection, DefaultRootWindow(server.connection), pattern))
+            return found;
         sleepSeconds(0.05);
     } while (now() < end);
     return 0;
@@ -268,7 +270,8 @@ bool waitForChildSize(Display* display, Window window, int width, int height, do
         int y = 0;
         int w = 0;
         int h = 0;
-        if (!list.empty() && geometry(display, list.front(), x, y, w, h) && w == width && h == height)
+        if (!list.empty() && geometry(display, list.front(), x, y, w, h) && w == width &&
+            h == height)
             return true;
         sleepSeconds(0.05);
     } while (now() < end);
@@ -296,7 +299,8 @@ double Image::shareDifferent(const Image& other, int tolerance) const {
     if (other.width != width || other.height != height || rgb.empty()) return 0.0;
     size_t count = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        if (std::abs(rgb[i] - other.rgb[i]) > tolerance || std::abs(rgb[i + 1] - other.rgb[i + 1]) > tolerance ||
+        if (std::abs(rgb[i] - other.rgb[i]) > tolerance ||
+            std::abs(rgb[i + 1] - other.rgb[i + 1]) > tolerance ||
             std::abs(rgb[i + 2] - other.rgb[i + 2]) > tolerance)
             ++count;
     }
@@ -314,7 +318,9 @@ bool screenshot(const Xvfb& server, Window window, const std::string& name, Imag
     const std::string png = shotFolder() + "/" + name + ".png";
     const std::string ppm = png.substr(0, png.size() - 4) + ".ppm";
     int status = 0;
-    run("import -display " + server.display + " -window " + hex(window) + " '" + png + "' 2>/dev/null", &status);
+    run("import -display " + server.display + " -window " + hex(window) + " '" + png +
+            "' 2>/dev/null",
+        &status);
     if (status != 0) return false;
     run("convert '" + png + "' -depth 8 'ppm:" + ppm + "'", &status);
     if (status != 0) return false;
@@ -326,7 +332,8 @@ bool screenshot(const Xvfb& server, Window window, const std::string& name, Imag
     file.get();
     if (magic != "P6" || maximum != 255 || out.width <= 0 || out.height <= 0) return false;
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-    file.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
+    file.read(reinterpret_cast<char*>(out.rgb.data()),
+              static_cast<std::streamsize>(out.rgb.size()));
     const bool ok = static_cast<bool>(file);
     unlink(ppm.c_str());
     return ok;

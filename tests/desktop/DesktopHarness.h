@@ -31,7 +31,7 @@ struct TempFolder {
 
 struct Xvfb {
     pid_t pid = -1;
-    std::string display;  // ":N"
+    std::string display;            // ":N"
     Display* connection = nullptr;  // the test's own; keeps the server from resetting
 
     // Starts on a free display number with one screen of the given size, with or without GLX.

@@ -31,7 +31,8 @@ struct DesktopFixture : ::testing::Test {
     std::string settingsFile() const { return config.path + "/emberspire/settings.ini"; }
     std::string readSettings() const {
         gchar* text = nullptr;
-        if (!g_file_get_contents(settingsFile().c_str(), &text, nullptr, nullptr)) return std::string();
+        if (!g_file_get_contents(settingsFile().c_str(), &text, nullptr, nullptr))
+            return std::string();
         std::string result(text);
         g_free(text);
         return result;
@@ -47,8 +48,8 @@ struct TwoMonitors : DesktopFixture {
         shell("xrandr --setmonitor left 1024/270x600/160+0+0 none");
         shell("xrandr --setmonitor '*right' 576/150x600/160+1024+0 none");
     }
-    void expectGlRect(const std::string& name, const std::vector<std::string>& args, int x, int y, int width,
-                      int height) {
+    void expectGlRect(const std::string& name, const std::vector<std::string>& args, int x, int y,
+                      int width, int height) {
         ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
         Child child;
         std::vector<std::string> argv = {programPath(), "--fullscreen", "--data", dataFolder()};
@@ -67,14 +68,16 @@ struct TwoMonitors : DesktopFixture {
         EXPECT_EQ(gh, height);
         sleepSeconds(1.5);
         Image shot;
-        ASSERT_TRUE(screenshot(server, DefaultRootWindow(server.connection), "monitors-" + name, shot));
+        ASSERT_TRUE(
+            screenshot(server, DefaultRootWindow(server.connection), "monitors-" + name, shot));
         shell("xdotool key Escape");
         EXPECT_EQ(child.wait(10.0), 0) << child.errors();
     }
 };
 
 TEST_F(TwoMonitors, XRandRReportsThePrimaryAndTheVirtualScreen) {
-    const MonitorLayout layout = queryMonitorLayout(server.connection, DefaultScreen(server.connection));
+    const MonitorLayout layout =
+        queryMonitorLayout(server.connection, DefaultScreen(server.connection));
     ASSERT_TRUE(layout.hasPrimary);
     EXPECT_EQ(layout.primary.x, 1024);
     EXPECT_EQ(layout.primary.width, 576);
@@ -83,19 +86,25 @@ TEST_F(TwoMonitors, XRandRReportsThePrimaryAndTheVirtualScreen) {
     EXPECT_EQ(layout.virtualScreen.height, 600);
 }
 
-TEST_F(TwoMonitors, PrimaryOnlyCoversThePrimaryMonitor) { expectGlRect("primary-only", {"--primary-only"}, 1024, 0, 576, 600); }
+TEST_F(TwoMonitors, PrimaryOnlyCoversThePrimaryMonitor) {
+    expectGlRect("primary-only", {"--primary-only"}, 1024, 0, 576, 600);
+}
 
-TEST_F(TwoMonitors, AllMonitorsSpansTheVirtualScreen) { expectGlRect("all-monitors", {"--all-monitors"}, 0, 0, 1600, 600); }
+TEST_F(TwoMonitors, AllMonitorsSpansTheVirtualScreen) {
+    expectGlRect("all-monitors", {"--all-monitors"}, 0, 0, 1600, 600);
+}
 
 TEST_F(TwoMonitors, TheStoredFlagDecidesWithoutAnOption) {
     g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
-    ASSERT_TRUE(g_file_set_contents(settingsFile().c_str(), "[Emberspire]\nPrimaryOnly=0\n", -1, nullptr));
+    ASSERT_TRUE(
+        g_file_set_contents(settingsFile().c_str(), "[Emberspire]\nPrimaryOnly=0\n", -1, nullptr));
     expectGlRect("stored-primary-only", {}, 1024, 0, 576, 600);
 }
 
 TEST_F(DesktopFixture, WithoutAPrimaryMonitorASingleScreen) {
     ASSERT_TRUE(server.start(800, 600));
-    const MonitorLayout layout = queryMonitorLayout(server.connection, DefaultScreen(server.connection));
+    const MonitorLayout layout =
+        queryMonitorLayout(server.connection, DefaultScreen(server.connection));
     const ScreenRect rect = chooseGlWindowRect(layout, false, 800, 600, false, 0, 0);
     EXPECT_EQ(rect.x, 0);
     EXPECT_EQ(rect.width, 800);
@@ -112,7 +121,8 @@ struct DialogFixture : DesktopFixture {
         ASSERT_TRUE(server.start(1024, 768));
     }
     void open(const std::vector<std::string>& environment = {}) {
-        std::vector<std::string> entries = {"XDG_CONFIG_HOME=" + config.path, "GTK_A11Y=none", "NO_AT_BRIDGE=1"};
+        std::vector<std::string> entries = {"XDG_CONFIG_HOME=" + config.path, "GTK_A11Y=none",
+                                            "NO_AT_BRIDGE=1"};
         entries.insert(entries.end(), environment.begin(), environment.end());
         ASSERT_TRUE(dialog.start({programPath(), "--config"}, server.display, entries));
         window = findWindow(server, "^Emberspire Screen Saver$");
@@ -138,7 +148,8 @@ TEST_F(DialogFixture, OkWritesTheFiveValues) {
     shell("xdotool key Tab space");  // OK
     EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();
     const std::string stored = readSettings();
-    for (const char* line : {"NumDragons=4", "WantTrail=1", "TrailLength=53", "BGType=0", "PrimaryOnly=0"})
+    for (const char* line :
+         {"NumDragons=4", "WantTrail=1", "TrailLength=53", "BGType=0", "PrimaryOnly=0"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << " not in:\n" << stored;
     EXPECT_EQ(stored.find("dataPath"), std::string::npos);
 }
@@ -146,10 +157,11 @@ TEST_F(DialogFixture, OkWritesTheFiveValues) {
 TEST_F(DialogFixture, OkKeepsTheUsersDataPathAndTheBarEndsWork) {
     g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
     ASSERT_TRUE(g_file_set_contents(settingsFile().c_str(),
-                                    "[Emberspire]\nNumDragons=3\ndataPath=/srv/dragon-packs\n", -1, nullptr));
+                                    "[Emberspire]\nNumDragons=3\ndataPath=/srv/dragon-packs\n", -1,
+                                    nullptr));
     open();
-    shell("xdotool key Tab End");  // the dragon bar, to its right end: 6
-    shell("xdotool key Home");     // and back to the left end: 1
+    shell("xdotool key Tab End");            // the dragon bar, to its right end: 6
+    shell("xdotool key Home");               // and back to the left end: 1
     shell("xdotool key Tab Tab Tab space");  // trails check, primary check, OK
     EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();
     const std::string stored = readSettings();
@@ -162,12 +174,15 @@ TEST_F(DialogFixture, HelpOpensTheHelpPageWithTheDesktopsBrowser) {
     const std::string data = config.path + "/data";
     const std::string opened = config.path + "/opened.txt";
     g_mkdir_with_parents((data + "/applications").c_str(), 0700);
-    const std::string entry = "[Desktop Entry]\nType=Application\nName=Test Browser\nMimeType=text/html;\n"
-                              "Exec=sh -c 'echo \"$1\" > " + opened + "' sh %u\n";
-    ASSERT_TRUE(g_file_set_contents((data + "/applications/test-browser.desktop").c_str(), entry.c_str(), -1,
-                                    nullptr));
+    const std::string entry =
+        "[Desktop Entry]\nType=Application\nName=Test Browser\nMimeType=text/html;\n"
+        "Exec=sh -c 'echo \"$1\" > " +
+        opened + "' sh %u\n";
+    ASSERT_TRUE(g_file_set_contents((data + "/applications/test-browser.desktop").c_str(),
+                                    entry.c_str(), -1, nullptr));
     ASSERT_TRUE(g_file_set_contents((config.path + "/mimeapps.list").c_str(),
-                                    "[Default Applications]\ntext/html=test-browser.desktop\n", -1, nullptr));
+                                    "[Default Applications]\ntext/html=test-browser.desktop\n", -1,
+                                    nullptr));
     g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
     g_mkdir_with_parents((config.path + "/help pages").c_str(), 0700);
     ASSERT_TRUE(g_file_set_contents((config.path + "/help pages/readme.htm").c_str(),
@@ -184,7 +199,8 @@ TEST_F(DialogFixture, HelpOpensTheHelpPageWithTheDesktopsBrowser) {
         if (g_file_get_contents(opened.c_str(), &text, nullptr, nullptr)) page = text;
         g_free(text);
     }
-    EXPECT_NE(page.find(config.path + "/help pages/readme.htm"), std::string::npos) << page << dialog.errors();
+    EXPECT_NE(page.find(config.path + "/help pages/readme.htm"), std::string::npos)
+        << page << dialog.errors();
     EXPECT_TRUE(dialog.running());
     shell("xdotool key shift+Tab space");  // Cancel, just before Help
     EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();

@@ -31,7 +31,8 @@ struct ShellFixture : ::testing::Test {
         ASSERT_TRUE(server.start()) << "Xvfb did not start";
     }
 
-    bool launch(Child& child, std::vector<std::string> args, std::vector<std::string> environment = {}) {
+    bool launch(Child& child, std::vector<std::string> args,
+                std::vector<std::string> environment = {}) {
         args.insert(args.begin(), programPath());
         args.push_back("--data");
         args.push_back(dataFolder());
@@ -64,8 +65,8 @@ struct ShellFixture : ::testing::Test {
         XSetWindowAttributes attributes = {};
         attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
         attributes.override_redirect = True;
-        const Window window = XCreateWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0,
-                                            CopyFromParent, InputOutput, CopyFromParent,
+        const Window window = XCreateWindow(display, DefaultRootWindow(display), 10, 10, width,
+                                            height, 0, CopyFromParent, InputOutput, CopyFromParent,
                                             CWBackPixel | CWOverrideRedirect, &attributes);
         XStoreName(display, window, "test host");
         XMapWindow(display, window);
@@ -75,14 +76,16 @@ struct ShellFixture : ::testing::Test {
 
     void xdotool(const std::string& arguments) {
         int status = 0;
-        const std::string output = run("DISPLAY=" + server.display + " xdotool " + arguments + " 2>&1", &status);
+        const std::string output =
+            run("DISPLAY=" + server.display + " xdotool " + arguments + " 2>&1", &status);
         ASSERT_EQ(status, 0) << "xdotool " << arguments << ": " << output;
     }
 };
 
 TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
     Child child;
-    ASSERT_TRUE(launch(child, {"--window", "--geometry", "320x240", "--background", "fog", "--dragons", "3"}));
+    ASSERT_TRUE(launch(
+        child, {"--window", "--geometry", "320x240", "--background", "fog", "--dragons", "3"}));
     const Window host = findWindow(server, kHostName);
     ASSERT_NE(host, 0u) << child.errors();
     const Window gl = findWindow(server, kGlName);
@@ -111,7 +114,8 @@ TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
 
 TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
     Child child;
-    ASSERT_TRUE(launch(child, {"--geometry", "320x240", "--background", "sky", "--trails", "--verbose"}));
+    ASSERT_TRUE(
+        launch(child, {"--geometry", "320x240", "--background", "sky", "--trails", "--verbose"}));
     const Window host = findWindow(server, kHostName);
     ASSERT_NE(host, 0u) << child.errors();
     const Window gl = findWindow(server, kGlName);
@@ -181,8 +185,8 @@ TEST_F(ShellFixture, WindowIdDrawsInsideFollowsItsSizeIgnoresInputAndEndsOnSigte
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
     const std::string log = child.errors();
-    const char* steps[] = {"scene shut down", "context released", "context deleted", "OpenGL window destroyed",
-                           "display closed"};
+    const char* steps[] = {"scene shut down", "context released", "context deleted",
+                           "OpenGL window destroyed", "display closed"};
     size_t at = 0;
     for (const char* step : steps) {
         const size_t found = log.find(step, at);
@@ -266,12 +270,13 @@ TEST_F(ShellFixture, FullScreenEndsOnAKeyAndOnAButton) {
 
 TEST_F(ShellFixture, AMissingDataFolderEndsWithTheReason) {
     Child child;
-    ASSERT_TRUE(child.start({programPath(), "--window", "--data", config.path + "/nothing-here"}, server.display,
-                            {"XDG_CONFIG_HOME=" + config.path}));
+    ASSERT_TRUE(child.start({programPath(), "--window", "--data", config.path + "/nothing-here"},
+                            server.display, {"XDG_CONFIG_HOME=" + config.path}));
     EXPECT_EQ(child.wait(20.0), 1);
     EXPECT_NE(child.errors().find("could not be loaded"), std::string::npos) << child.errors();
-    EXPECT_NE(child.errors().find("the data folder " + config.path + "/nothing-here/ cannot be opened"),
-              std::string::npos)
+    EXPECT_NE(
+        child.errors().find("the data folder " + config.path + "/nothing-here/ cannot be opened"),
+        std::string::npos)
         << child.errors();
 }
 
@@ -291,7 +296,8 @@ TEST_F(ShellFixture, AWindowLargerThanTheScreenIsMadeToFitAndSaysSo) {
     EXPECT_TRUE(child.running()) << child.errors();
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
-    EXPECT_NE(child.errors().find("a 32767x32767 window does not fit the 1024x768 screen"), std::string::npos)
+    EXPECT_NE(child.errors().find("a 32767x32767 window does not fit the 1024x768 screen"),
+              std::string::npos)
         << child.errors();
 }
 
@@ -309,7 +315,8 @@ TEST_F(ShellFixture, AnXScreenSaverWindowThatIsNoWindowIdFallsBackToTheRootAndSa
     EXPECT_EQ(parent, DefaultRootWindow(server.connection)) << "drawn on the root window";
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
-    EXPECT_NE(child.errors().find("XSCREENSAVER_WINDOW=\"junk-0x12\" is not a window id"), std::string::npos)
+    EXPECT_NE(child.errors().find("XSCREENSAVER_WINDOW=\"junk-0x12\" is not a window id"),
+              std::string::npos)
         << child.errors();
 }
 
@@ -336,7 +343,8 @@ TEST(ShellWithoutGlx, SaysSorryAndEndsWithOne) {
     ASSERT_TRUE(server.start(640, 480, false));
     TempFolder config;
     Child child;
-    ASSERT_TRUE(child.start({programPath(), "--window"}, server.display, {"XDG_CONFIG_HOME=" + config.path}));
+    ASSERT_TRUE(child.start({programPath(), "--window"}, server.display,
+                            {"XDG_CONFIG_HOME=" + config.path}));
     EXPECT_EQ(child.wait(20.0), 1);
     EXPECT_NE(child.errors().find("Error Creating Window: Sorry dude. Can't set the pixel format."),
               std::string::npos)

@@ -42,9 +42,10 @@ void checkRun(const Config& config, const HeadlessRun& run) {
         ASSERT_EQ(frame["frame"].asInt(), i);
         EXPECT_EQ(frame["dt"].asDouble(), i == 0 ? 0.0 : kDelta) << "frame " << i;
 
-        forEachNumber(frame, "frame " + std::to_string(i), [](double number, const std::string& path) {
-            ASSERT_TRUE(std::isfinite(number)) << path;
-        });
+        forEachNumber(frame, "frame " + std::to_string(i),
+                      [](double number, const std::string& path) {
+                          ASSERT_TRUE(std::isfinite(number)) << path;
+                      });
 
         const int particles = frame["particles"].asInt();
         EXPECT_GE(particles, 0);
@@ -105,15 +106,21 @@ TEST(Conformance, ThreeThousandFramesInEveryConfiguration) {
     std::vector<Config> configs;
     for (const char* background : {"fog", "sky"})
         for (int dragons : {1, 6})
-            for (const char* trails : {"on", "off"}) configs.push_back({background, dragons, trails});
+            for (const char* trails : {"on", "off"})
+                configs.push_back({background, dragons, trails});
 
     std::vector<HeadlessRun> runs(configs.size());
     std::vector<HeadlessRun*> all;
     for (size_t i = 0; i < configs.size(); ++i) {
-        runs[i].args = {"--seed", "42", "--fixed-dt", "0.0311", "--frames", std::to_string(kFrames),
-                        "--size", "160x120", "--data", shippedData(), "--dragons",
-                        std::to_string(configs[i].dragons), "--trails", configs[i].trails,
-                        "--trail-length", "120", "--background", configs[i].background};
+        runs[i].args = {"--seed",         "42",
+                        "--fixed-dt",     "0.0311",
+                        "--frames",       std::to_string(kFrames),
+                        "--size",         "160x120",
+                        "--data",         shippedData(),
+                        "--dragons",      std::to_string(configs[i].dragons),
+                        "--trails",       configs[i].trails,
+                        "--trail-length", "120",
+                        "--background",   configs[i].background};
         all.push_back(&runs[i]);
     }
     runAll(all);
@@ -141,9 +148,9 @@ TEST(Conformance, TheFrameSizeNeverChangesWhatMoves) {
     std::vector<HeadlessRun> runs(2);
     const char* sizes[] = {"1024x768", "152x112"};
     for (size_t i = 0; i < runs.size(); ++i) {
-        runs[i].args = {"--seed", "42", "--fixed-dt", "0.0311", "--frames", "300", "--size", sizes[i],
-                        "--data", shippedData(), "--dragons", "6", "--trails", "on",
-                        "--background", "sky"};
+        runs[i].args = {"--seed",   "42",     "--fixed-dt",   "0.0311",      "--frames",  "300",
+                        "--size",   sizes[i], "--data",       shippedData(), "--dragons", "6",
+                        "--trails", "on",     "--background", "sky"};
     }
     runAll({&runs[0], &runs[1]});
     ASSERT_EQ(runs[0].exitCode, 0);

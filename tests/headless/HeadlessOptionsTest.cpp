@@ -16,11 +16,13 @@ bool parse(std::vector<const char*> words, HeadlessOptions& options, std::string
 TEST(HeadlessOptions, TheFullCommandLine) {
     HeadlessOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--seed", "42", "--fixed-dt", "0.0311", "--frames", "3000",
-                       "--trace", "t.jsonl", "--size", "1280x720", "--dragons", "6", "--trails", "on",
-                       "--trail-length", "120", "--background", "fog", "--data", "/d",
-                       "--shots", "out", "--shot-every", "300", "--benchmark"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--headless", "--seed",     "42",      "--fixed-dt",     "0.0311",   "--frames",
+               "3000",       "--trace",    "t.jsonl", "--size",         "1280x720", "--dragons",
+               "6",          "--trails",   "on",      "--trail-length", "120",      "--background",
+               "fog",        "--data",     "/d",      "--shots",        "out",      "--shot-every",
+               "300",        "--benchmark"},
+              o, error))
         << error;
     EXPECT_TRUE(o.hasSeed);
     EXPECT_EQ(o.seed, 42u);
@@ -62,9 +64,15 @@ TEST(HeadlessOptions, AcceptsEveryForm) {
     } cases[] = {
         {"any order", {"--frames", "7", "--headless", "--seed", "3"}, 3, 7, 640},
         {"equals", {"--seed=5", "--frames=9", "--size=320x200"}, 5, 9, 320},
-        {"one dash, as emberspire passes it on", {"-headless", "-seed", "8", "-frames", "1"}, 8, 1,
+        {"one dash, as emberspire passes it on",
+         {"-headless", "-seed", "8", "-frames", "1"},
+         8,
+         1,
          640},
-        {"settings between", {"--seed", "1", "--dragons=2", "--frames", "2", "--trails"}, 1, 2,
+        {"settings between",
+         {"--seed", "1", "--dragons=2", "--frames", "2", "--trails"},
+         1,
+         2,
          640},
         {"-- at the end", {"--seed", "4", "--frames", "4", "--"}, 4, 4, 640},
     };

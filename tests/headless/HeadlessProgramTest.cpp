@@ -20,13 +20,14 @@ std::string output(const HeadlessRun& run) {
 
 TEST(HeadlessProgram, AMissingDataFolderFailsWithTheReason) {
     HeadlessRun run;
-    run.args = {"--seed", "1", "--fixed-dt", "0.02", "--frames", "5", "--size", "32x24",
-                "--data", "/nonexistent-emberspire-data"};
+    run.args = {"--seed", "1",      "--fixed-dt", "0.02",   "--frames",
+                "5",      "--size", "32x24",      "--data", "/nonexistent-emberspire-data"};
     runAll({&run});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(output(run).find("c.kvr"), std::string::npos) << output(run);
     EXPECT_NE(output(run).find("the data folder /nonexistent-emberspire-data/ cannot be opened"),
-              std::string::npos) << output(run);
+              std::string::npos)
+        << output(run);
     EXPECT_TRUE(run.frames.empty()) << "no frame of a world that never loaded";
     removeFolder(run);
 }
@@ -42,8 +43,9 @@ TEST(HeadlessProgram, BadOptionsAreRefusedWithUsage) {
 
 TEST(HeadlessProgram, ShippedDataRunWritesTraceShotsAndFigures) {
     HeadlessRun run;
-    run.args = {"--seed", "42", "--fixed-dt", "0.25", "--frames", "6", "--size", "64x48",
-                "--data", shippedData(), "--dragons", "2", "--shot-every", "3", "--benchmark"};
+    run.args = {"--seed",    "42",     "--fixed-dt",   "0.25",   "--frames",
+                "6",         "--size", "64x48",        "--data", shippedData(),
+                "--dragons", "2",      "--shot-every", "3",      "--benchmark"};
     run.shots = true;
     runAll({&run});
     ASSERT_EQ(run.exitCode, 0) << output(run);

@@ -26,7 +26,9 @@ struct Picture {
     int height = 0;
     std::vector<unsigned char> rgb;  // top row first
 
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 
 bool readPng(const std::string& path, Picture& picture) {
@@ -89,7 +91,9 @@ double agreeing(const Picture& a, const Picture& b, int x0, int y0, int x1, int 
         for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
             const unsigned char* p = a.at(x, y);
             const unsigned char* q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6) ++same;
+            if (std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 &&
+                std::abs(p[2] - q[2]) <= 6)
+                ++same;
             ++n;
         }
     }
@@ -140,11 +144,16 @@ protected:
         const char* configs[3][2] = {{"fog", "on"}, {"fog", "off"}, {"sky", "off"}};
         std::vector<HeadlessRun*> all;
         for (int i = 0; i < 3; ++i) {
-            runs[i].run.args = {"--seed", "42", "--fixed-dt", "0.0311", "--frames",
-                                std::to_string(kFrames), "--size", "320x240", "--data", shippedData(),
-                                "--dragons", "6", "--trails", configs[i][1], "--trail-length", "120",
-                                "--background", configs[i][0], "--shot-every",
-                                std::to_string(kShotEvery)};
+            runs[i].run.args = {"--seed",         "42",
+                                "--fixed-dt",     "0.0311",
+                                "--frames",       std::to_string(kFrames),
+                                "--size",         "320x240",
+                                "--data",         shippedData(),
+                                "--dragons",      "6",
+                                "--trails",       configs[i][1],
+                                "--trail-length", "120",
+                                "--background",   configs[i][0],
+                                "--shot-every",   std::to_string(kShotEvery)};
             runs[i].run.shots = true;
             all.push_back(&runs[i].run);
         }
@@ -235,14 +244,16 @@ TEST_F(RenderTest, TheFollowedDragonIsWhereTheCameraSaysInFogAndSky) {
         if (mode != 1 && mode != 2) continue;  // head-on and orbit look straight at the dragon
         const Json::Value& dragon = frame["dragons"][frame["camera"]["dragon"].asInt()];
         double x = 0.0, y = 0.0, depth = 0.0;
-        if (!project(frame["camera"], vec(dragon["position"]), x, y, depth) || depth > 45.0) continue;
+        if (!project(frame["camera"], vec(dragon["position"]), x, y, depth) || depth > 45.0)
+            continue;
         const double half = 3.0 / depth * kHeight / (2.0 * std::tan(22.5 * 0.017453292519943295));
         if (x < half || y < half || x > kWidth - half || y > kHeight - half) continue;
         ++seen;
         const Picture& a = fog().shots[k];
         const Picture& b = sky().shots[k];
-        const double nearDragon = agreeing(a, b, static_cast<int>(x - half), static_cast<int>(y - half),
-                                           static_cast<int>(x + half), static_cast<int>(y + half));
+        const double nearDragon =
+            agreeing(a, b, static_cast<int>(x - half), static_cast<int>(y - half),
+                     static_cast<int>(x + half), static_cast<int>(y + half));
         const double everywhere = agreeing(a, b, 0, 0, kWidth, kHeight);
         EXPECT_GT(nearDragon, 0.1) << "frame " << (k + 1) * kShotEvery;
         EXPECT_GT(nearDragon, 1.15 * everywhere) << "frame " << (k + 1) * kShotEvery;

@@ -101,7 +101,8 @@ void runAll(std::vector<HeadlessRun*> runs) {
 
 void removeFolder(const HeadlessRun& run) {
     std::error_code ignored;
-    if (run.folder.rfind("/tmp/emberspire-run-", 0) == 0) std::filesystem::remove_all(run.folder, ignored);
+    if (run.folder.rfind("/tmp/emberspire-run-", 0) == 0)
+        std::filesystem::remove_all(run.folder, ignored);
 }
 
 void forEachNumber(const Json::Value& value, const std::string& path,

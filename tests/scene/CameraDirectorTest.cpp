@@ -273,7 +273,9 @@ TEST_F(CameraDirectorTest, LiftOutOfBuildingsTestsThemInArrayOrder) {
     const Case cases[] = {
         {"low then high: 35 is above the high roof's 33", {low, high}, 35.0f},
         {"high then low: 38 clears the low roof", {high, low}, 38.0f},
-        {"low then a taller one over the lifted eye", {low, box(x - 5, z - 5, x + 5, z + 5, 50)}, 55.0f},
+        {"low then a taller one over the lifted eye",
+         {low, box(x - 5, z - 5, x + 5, z + 5, 50)},
+         55.0f},
         {"a spot on a footprint edge is not inside", {edge}, 25.0f},
     };
     for (const Case& c : cases) {

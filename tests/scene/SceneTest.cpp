@@ -114,10 +114,12 @@ TEST_F(SceneTest, ElapsedIncludesTheCurrentDelta) {
 TEST_F(SceneTest, TheDataPathGetsItsSeparator) {
     Scene scene;
     ASSERT_TRUE(scene.init(64, 48, settings));
-    EXPECT_EQ(std::string(settings.dataPath), std::string("/nonexistent-emberspire-data") + kPathSeparator);
+    EXPECT_EQ(std::string(settings.dataPath),
+              std::string("/nonexistent-emberspire-data") + kPathSeparator);
     // Once there, it is not doubled.
     ASSERT_TRUE(scene.init(64, 48, settings));
-    EXPECT_EQ(std::string(settings.dataPath), std::string("/nonexistent-emberspire-data") + kPathSeparator);
+    EXPECT_EQ(std::string(settings.dataPath),
+              std::string("/nonexistent-emberspire-data") + kPathSeparator);
     scene.shutdown();
 }
 

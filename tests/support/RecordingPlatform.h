@@ -17,8 +17,9 @@ struct RecordedMessage {
     MessageOwner owner;
 };
 
-// A picture or bitmap as a test supplies it: `pixels` in the seam's layout (blue, green, red, unused
-// for pictures with the bottom row first; red, green, blue for bitmaps with the top row first).
+// A picture or bitmap as a test supplies it: `pixels` in the seam's layout (blue, green, red,
+// unused for pictures with the bottom row first; red, green, blue for bitmaps with the top row
+// first).
 struct SuppliedImage {
     int32_t width = 0;
     int32_t height = 0;
@@ -39,8 +40,8 @@ struct RecordingPlatform final : Platform {
     // When set, decodePicture and releasePicture go to this platform (a real decoder).
     Platform* pictureDecoder = nullptr;
     std::vector<std::vector<unsigned char>> decodedInputs;  // the bytes of each decodePicture call
-    int outstandingBitmaps = 0;   // loaded and not yet released
-    int outstandingPictures = 0;  // decoded and not yet released
+    int outstandingBitmaps = 0;                             // loaded and not yet released
+    int outstandingPictures = 0;                            // decoded and not yet released
 
     bool hasCounter = true;
     int64_t counter = 0;

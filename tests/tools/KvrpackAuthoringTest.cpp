@@ -81,9 +81,8 @@ EntryPixels readEntry(const std::string& packPath, int32_t index) {
     out.height = texture.height;
     out.bits = texture.bitsPerPixel;
     if (texture.pixels)
-        out.pixels.assign(texture.pixels,
-                          texture.pixels + size_t{texture.width} * texture.height *
-                                               (texture.bitsPerPixel / 8));
+        out.pixels.assign(texture.pixels, texture.pixels + size_t{texture.width} * texture.height *
+                                                               (texture.bitsPerPixel / 8));
     return out;
 }
 
@@ -115,8 +114,8 @@ protected:
 // refusing it, then the record and value at fault.
 TEST_F(KvrpackAuthoring, CheckAppliesTheRulesOfEachRole) {
     const auto tgas = [](size_t count) {
-        return std::vector<std::pair<uint32_t, std::vector<unsigned char>>>(
-            count, {kEntryTga, greyTga()});
+        return std::vector<std::pair<uint32_t, std::vector<unsigned char>>>(count,
+                                                                            {kEntryTga, greyTga()});
     };
     struct Case {
         const char* name;
@@ -130,29 +129,77 @@ TEST_F(KvrpackAuthoring, CheckAppliesTheRulesOfEachRole) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases = {
-        {"city short of textures", "c.kvr", {}, 3, 24, 2, 1,
+        {"city short of textures",
+         "c.kvr",
+         {},
+         3,
+         24,
+         2,
+         1,
          {"the city pack \"c.kvr\" has fewer textures than its materials (at least nine) need",
           "the pack holds 2 textures; the model has 2 materials, so the city needs 9"}},
         {"city with nine textures", "c.kvr", {}, 3, 24, 9, 0, {"ok"}},
-        {"city by --as", "town.kvr", {"--as", "city"}, 3, 24, 8, 1,
+        {"city by --as",
+         "town.kvr",
+         {"--as", "city"},
+         3,
+         24,
+         8,
+         1,
          {"fewer textures than its materials", "the pack holds 8 textures"}},
-        {"sky short of textures", "b1.kvr", {}, 3, 24, 1, 1,
+        {"sky short of textures",
+         "b1.kvr",
+         {},
+         3,
+         24,
+         1,
+         1,
          {"the sky pack \"b1.kvr\" has fewer textures than materials",
           "the pack holds 1 texture for the model's 2 materials"}},
         {"sky with a texture per material", "b1.kvr", {}, 3, 24, 2, 0, {"ok"}},
-        {"dragon without a texture", "d.kvr", {}, 26, 24, 0, 1,
+        {"dragon without a texture",
+         "d.kvr",
+         {},
+         26,
+         24,
+         0,
+         1,
          {"the dragon pack \"d.kvr\" holds no texture", "no texture entry"}},
-        {"dragon with no joints", "d.kvr", {}, 0, 24, 1, 1,
+        {"dragon with no joints",
+         "d.kvr",
+         {},
+         0,
+         24,
+         1,
+         1,
          {"the dragon model needs at least 26 joints", "the model has 0 joints"}},
-        {"dragon with 25 joints", "d.kvr", {}, 25, 24, 1, 1,
+        {"dragon with 25 joints",
+         "d.kvr",
+         {},
+         25,
+         24,
+         1,
+         1,
          {"needs at least 26 joints", "the model has 25 joints"}},
-        {"dragon at 0 fps", "d.kvr", {}, 26, 0, 1, 1,
+        {"dragon at 0 fps",
+         "d.kvr",
+         {},
+         26,
+         0,
+         1,
+         1,
          {"the dragon model's animation frame rate is not positive", "(animationFps) is 0"}},
         {"dragon at NaN fps", "d.kvr", {}, 26, nan, 1, 1, {"not positive", "is nan"}},
         {"dragon below 0 fps", "d.kvr", {}, 26, -24, 1, 1, {"not positive", "is -24"}},
         {"dragon that builds", "d.kvr", {}, 26, 24, 1, 0, {"ok"}},
         {"--as wins over the name", "d.kvr", {"--as", "sky"}, 0, 24, 2, 0, {"ok"}},
-        {"--as before the pack", "dragon.kvr", {"--as", "dragon"}, 25, 24, 1, 1,
+        {"--as before the pack",
+         "dragon.kvr",
+         {"--as", "dragon"},
+         25,
+         24,
+         1,
+         1,
          {"needs at least 26 joints", "the model has 25 joints"}},
         {"bare pack", "other.kvr", {}, 0, 0, 0, 0, {"ok"}},
     };
@@ -217,9 +264,15 @@ TEST_F(KvrpackAuthoring, CheckWarnsAboutEntriesThatShowDifferently) {
     Ms3dModel model;
     dragonLikeModel(model, 3, 24);
     writePack("c.kvr", model,
-              {{kEntryTga, topDown}, {kEntryTga, rightToLeft}, {kEntryTga, greyTga()},
-               {kEntryCompressed, jpg72}, {kEntryCompressed, jpg96}, {kEntryCompressed, png},
-               {kEntryTga, greyTga()}, {kEntryTga, greyTga()}, {kEntryTga, greyTga()}});
+              {{kEntryTga, topDown},
+               {kEntryTga, rightToLeft},
+               {kEntryTga, greyTga()},
+               {kEntryCompressed, jpg72},
+               {kEntryCompressed, jpg96},
+               {kEntryCompressed, png},
+               {kEntryTga, greyTga()},
+               {kEntryTga, greyTga()},
+               {kEntryTga, greyTga()}});
     const ToolRun run = kvrpack({"check", path("c.kvr")});
     EXPECT_EQ(0, run.status) << run.out;
     EXPECT_EQ("ok\n", run.out);
@@ -271,10 +324,10 @@ TEST_F(KvrpackAuthoring, CreateWritesEntriesTheSaverShowsAsOtherProgramsDo) {
     convert("-size 1x1 'xc:rgb(20,30,10)' xc:blue -append bright.png");
     convert("-size 2x2 xc:blue -density 72 -units PixelsPerInch dpi72.jpg");
 
-    const ToolRun run = kvrpack({"create", path("p.kvr"), path("m.ms3d"), path("top.tga"),
-                                 path("mirrored.tga"), path("id.tga"), path("opaque.png"),
-                                 path("alpha.png"), path("bright.png") + ":alpha=2",
-                                 path("dpi72.jpg")});
+    const ToolRun run =
+        kvrpack({"create", path("p.kvr"), path("m.ms3d"), path("top.tga"), path("mirrored.tga"),
+                 path("id.tga"), path("opaque.png"), path("alpha.png"),
+                 path("bright.png") + ":alpha=2", path("dpi72.jpg")});
     ASSERT_EQ(0, run.status) << run.err;
     for (const char* said :
          {"top.tga: its pixels, stored rows top to bottom, left to right, were rewritten bottom "
@@ -292,9 +345,9 @@ TEST_F(KvrpackAuthoring, CreateWritesEntriesTheSaverShowsAsOtherProgramsDo) {
         SCOPED_TRACE(entry);
         const EntryPixels e = readEntry(path("p.kvr"), entry);
         EXPECT_EQ(upright, e.pixels);
-        EXPECT_EQ(0, e.bytes[0]);                      // no image ID
-        EXPECT_EQ(0, e.bytes[8] | e.bytes[10]);        // no origin
-        EXPECT_EQ(0, e.bytes[17] & 0x30);              // bottom-left
+        EXPECT_EQ(0, e.bytes[0]);                // no image ID
+        EXPECT_EQ(0, e.bytes[8] | e.bytes[10]);  // no origin
+        EXPECT_EQ(0, e.bytes[17] & 0x30);        // bottom-left
     }
     const EntryPixels opaque = readEntry(path("p.kvr"), 4);
     EXPECT_EQ(kEntryTga, opaque.type);
@@ -303,13 +356,13 @@ TEST_F(KvrpackAuthoring, CreateWritesEntriesTheSaverShowsAsOtherProgramsDo) {
     const EntryPixels alpha = readEntry(path("p.kvr"), 5);
     EXPECT_EQ(32u, alpha.bits);
     ASSERT_EQ(8u, alpha.pixels.size());
-    EXPECT_EQ(255, alpha.pixels[3]);                  // blue, at the bottom, opaque
-    EXPECT_EQ(255, alpha.pixels[4]);                  // red, straight and not darkened
-    EXPECT_NEAR(128, alpha.pixels[7], 1);             // its own alpha, kept
+    EXPECT_EQ(255, alpha.pixels[3]);       // blue, at the bottom, opaque
+    EXPECT_EQ(255, alpha.pixels[4]);       // red, straight and not darkened
+    EXPECT_NEAR(128, alpha.pixels[7], 1);  // its own alpha, kept
     const EntryPixels bright = readEntry(path("p.kvr"), 6);
     EXPECT_EQ(32u, bright.bits);
     ASSERT_EQ(8u, bright.pixels.size());
-    EXPECT_EQ(90, bright.pixels[7]);                  // 3 x 30, as a picture entry gives it
+    EXPECT_EQ(90, bright.pixels[7]);  // 3 x 30, as a picture entry gives it
     EXPECT_EQ(255, bright.pixels[3]);
 
     // The JPEG keeps its image data; only the JFIF density changed, to 96 dpi.

@@ -31,7 +31,8 @@ TEST(ShippedPacks, LoadAsTheSaverLoadsThemWithDrawableTextures) {
         Json::Value root;
         std::string errors;
         std::istringstream text(info.out);
-        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &root, &errors)) << errors;
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &root, &errors))
+            << errors;
         const Json::Value& textures = root["textures"];
         ASSERT_EQ(root["entries"].asUInt() - 1, textures.size());
         EXPECT_GT(root["model"]["triangles"].asInt(), 0);

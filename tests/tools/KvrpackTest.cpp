@@ -266,8 +266,8 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         const ToolRun run = kvrpack({"check", path("damaged.kvr")});
         EXPECT_EQ(1, run.status) << run.err;
         EXPECT_EQ(0u, run.out.find(c.expected)) << run.out;
-        EXPECT_EQ(c.expected.back() == '\n' ? c.expected.size() : run.out.size(),
-                  run.out.size()) << run.out;
+        EXPECT_EQ(c.expected.back() == '\n' ? c.expected.size() : run.out.size(), run.out.size())
+            << run.out;
     }
 }
 
@@ -356,21 +356,37 @@ TEST_F(Kvrpack, CommandLineForms) {
         {"help anywhere", {"list", "--help"}, 0, "kvrpack check PACK"},
         {"no command", {}, 2, "kvrpack: no command given"},
         {"unknown command", {"pack"}, 2, "kvrpack: unknown command \"pack\""},
-        {"unknown option", {"info", pack, "--yaml"}, 2,
+        {"unknown option",
+         {"info", pack, "--yaml"},
+         2,
          "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
-        {"unknown option with a value", {"info", "--yaml=1", pack}, 2,
+        {"unknown option with a value",
+         {"info", "--yaml=1", pack},
+         2,
          "kvrpack: unknown option --yaml (see kvrpack --help)\n"},
-        {"one dash is not this tool's form", {"info", pack, "-json"}, 2,
+        {"one dash is not this tool's form",
+         {"info", pack, "-json"},
+         2,
          "kvrpack: unknown option -json (see kvrpack --help)\n"},
-        {"--json where it means nothing", {"list", pack, "--json"}, 2,
+        {"--json where it means nothing",
+         {"list", pack, "--json"},
+         2,
          "kvrpack: --json is an option of info only"},
-        {"--as where it means nothing", {"info", pack, "--as", "city"}, 2,
+        {"--as where it means nothing",
+         {"info", pack, "--as", "city"},
+         2,
          "kvrpack: --as is an option of check only"},
-        {"--as without a role", {"check", pack, "--as"}, 2,
+        {"--as without a role",
+         {"check", pack, "--as"},
+         2,
          "kvrpack: --as needs a value (see kvrpack --help)\n"},
-        {"--as with an unknown role", {"check", pack, "--as", "moon"}, 2,
+        {"--as with an unknown role",
+         {"check", pack, "--as", "moon"},
+         2,
          "kvrpack: --as must be city, sky or dragon, not moon"},
-        {"a switch with a value", {"info", pack, "--json=yes"}, 2,
+        {"a switch with a value",
+         {"info", pack, "--json=yes"},
+         2,
          "kvrpack: --json takes no value (see kvrpack --help)\n"},
         {"create without a model", {"create", path("o.kvr")}, 2, "create needs"},
         {"list without a pack", {"list"}, 2, "list needs one pack"},
@@ -381,7 +397,9 @@ TEST_F(Kvrpack, CommandLineForms) {
         {"list of a missing file", {"list", path("missing.kvr")}, 2, "cannot be read"},
         {"list of a file that is not a pack", {"list", path("junk")}, 1, "not a pack"},
         {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1, "not a pack"},
-        {"extract of a file that is not a pack", {"extract", path("junk"), path("x")}, 1,
+        {"extract of a file that is not a pack",
+         {"extract", path("junk"), path("x")},
+         1,
          "not a pack"},
     };
     for (const Case& c : cases) {

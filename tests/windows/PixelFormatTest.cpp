@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PixelFormatScore, ::testing::ValuesIn(kScores),
 
 int choose(const std::vector<PixelFormatInfo>& formats) {
     PixelFormatChooser chooser;
-    for (size_t i = 0; i < formats.size(); ++i) chooser.consider(static_cast<int>(i) + 1, formats[i]);
+    for (size_t i = 0; i < formats.size(); ++i)
+        chooser.consider(static_cast<int>(i) + 1, formats[i]);
     return chooser.bestIndex;
 }
 

@@ -87,7 +87,8 @@ Outcome waitFor(pid_t pid, int seconds, int outputFd) {
         fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) | O_NONBLOCK);
         char buffer[4096];
         ssize_t n;
-        while ((n = read(outputFd, buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<size_t>(n));
+        while ((n = read(outputFd, buffer, sizeof buffer)) > 0)
+            outcome.output.append(buffer, static_cast<size_t>(n));
     }
     outcome.finished = true;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -97,8 +98,9 @@ Outcome waitFor(pid_t pid, int seconds, int outputFd) {
 bool startXvfb(Session& s) {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1024x768x24", "+extension", "GLX", "-nolisten", "tcp"};
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd",  std::to_string(fds[1]), "-screen",
+                                     "0",         "1024x768x24", "+extension",           "GLX",
+                                     "-nolisten", "tcp"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     posix_spawnattr_t attributes;
@@ -112,7 +114,8 @@ bool startXvfb(Session& s) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args = pointers(argv);
     std::vector<char*> envp = pointers(env);
-    const int spawned = posix_spawnp(&s.xvfb, "Xvfb", &actions, &attributes, args.data(), envp.data());
+    const int spawned =
+        posix_spawnp(&s.xvfb, "Xvfb", &actions, &attributes, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(fds[1]);
@@ -170,8 +173,8 @@ bool Session::start() {
             return false;
         }
         // Without a window manager Wine would wait two seconds for each full-screen window to go.
-        Outcome managed = run({"wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed",
-                               "/d", "N", "/f"},
+        Outcome managed = run({"wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v",
+                               "Managed", "/d", "N", "/f"},
                               120);
         if (!managed.finished || managed.exitCode != 0) {
             failure = "could not configure the Wine prefix";
@@ -199,8 +202,8 @@ std::vector<std::string> Session::environment(const std::vector<std::string>& ex
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name == "DISPLAY" || name == "WINEPREFIX" || name == "WINEARCH" || name == "WINEDEBUG" ||
-            name == "WINEDLLOVERRIDES" || name == "EMBERSPIRE_READBACK") {
+        if (name == "DISPLAY" || name == "WINEPREFIX" || name == "WINEARCH" ||
+            name == "WINEDEBUG" || name == "WINEDLLOVERRIDES" || name == "EMBERSPIRE_READBACK") {
             continue;
         }
         env.push_back(entry);
@@ -237,7 +240,8 @@ pid_t Session::spawn(const std::vector<std::string>& argv, const std::vector<std
 bool Session::running(pid_t pid) const {
     // Looks without reaping, so that wait() still collects the exit code.
     siginfo_t info = {};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 Outcome Session::wait(pid_t pid, int seconds) const { return waitFor(pid, seconds, -1); }

@@ -22,12 +22,12 @@ struct Outcome {
 };
 
 struct Session {
-    std::string prefix;       // the Wine prefix folder
-    std::string windowsBuild; // the cross build folder
-    std::string display;      // ":N" of the private Xvfb
+    std::string prefix;        // the Wine prefix folder
+    std::string windowsBuild;  // the cross build folder
+    std::string display;       // ":N" of the private Xvfb
     pid_t xvfb = -1;
     bool ready = false;
-    std::string failure;      // why the session could not start
+    std::string failure;  // why the session could not start
 
     // Starts Xvfb and makes the prefix on first use. False, with failure set, when either fails.
     bool start();

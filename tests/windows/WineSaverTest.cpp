@@ -43,7 +43,8 @@ protected:
     void deleteKey() { s.run({"wine", "reg", "delete", kKey, "/f"}, 60); }
 
     void setValue(const char* name, const char* type, const std::string& value) {
-        const Outcome o = s.run({"wine", "reg", "add", kKey, "/v", name, "/t", type, "/d", value, "/f"}, 60);
+        const Outcome o =
+            s.run({"wine", "reg", "add", kKey, "/v", name, "/t", type, "/d", value, "/f"}, 60);
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "reg add " << name;
     }
 
@@ -168,7 +169,8 @@ TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
     const int background = GetParam();
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
     setValue("BGType", "REG_DWORD", std::to_string(background));
-    const std::string folder = wine::freshFolder(background == 0 ? "fullscreen-fog" : "fullscreen-sky");
+    const std::string folder =
+        wine::freshFolder(background == 0 ? "fullscreen-fog" : "fullscreen-sky");
     const pid_t pid = s.spawn({"wine", testSaver, "/s"}, repeatable(folder, 90));
     ASSERT_GT(pid, 0);
     const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
@@ -283,7 +285,8 @@ protected:
     // Opens the dialog with the given arguments, lets the driver act on it and waits for the end.
     // With a screenshot path, the driver pauses first so that the dialog can be photographed.
     // OK and Cancel end the dialog with 1, a Cancel after a failed save with 2.
-    std::string drive(const std::vector<std::string>& saverArguments, const std::vector<std::string>& driver,
+    std::string drive(const std::vector<std::string>& saverArguments,
+                      const std::vector<std::string>& driver,
                       const std::string& screenshotPath = "", int result = 1) {
         std::vector<std::string> argv = {"wine", saver};
         argv.insert(argv.end(), saverArguments.begin(), saverArguments.end());
@@ -299,7 +302,8 @@ protected:
             const std::string report = screenshotPath + ".txt";
             const pid_t driverPid = s.spawn(driverArgv, {}, report);
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            for (int i = 0; i < 100 && wine::readFile(report).find("[opened]") == std::string::npos; ++i) {
+            for (int i = 0; i < 100 && wine::readFile(report).find("[opened]") == std::string::npos;
+                 ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
             screenshot(screenshotPath);
@@ -316,7 +320,8 @@ protected:
 
 TEST_F(SettingsDialogUnderWine, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
     const std::string folder = wine::freshFolder("dialog");
-    const std::string report = drive({"/c"}, {"cancel", "scroll:1011:2", "click:1012"}, folder + "/dialog.png");
+    const std::string report =
+        drive({"/c"}, {"cancel", "scroll:1011:2", "click:1012"}, folder + "/dialog.png");
     const auto opened = section(report, "opened");
     EXPECT_EQ(opened.at("caption"), "Emberspire Screen Saver");
     EXPECT_EQ(opened.at("dragons"), "6 range 1 6 enabled 1");
@@ -348,8 +353,8 @@ TEST_F(SettingsDialogUnderWine, OkWritesTheFiveValuesAndKeepsTheDataPath) {
     setValue("dataPath", "REG_SZ", "D:\\Mine\\");
     setValue("TrailLength", "REG_DWORD", "50");
     const std::string report =
-        drive({"/c:0"}, {"ok", "scroll:1011:0", "click:1012", "scroll:1013:2", "scroll:1013:0", "click:1014",
-                         "select:0"});
+        drive({"/c:0"}, {"ok", "scroll:1011:0", "click:1012", "scroll:1013:2", "scroll:1013:0",
+                         "click:1014", "select:0"});
     const auto changed = section(report, "changed");
     EXPECT_EQ(changed.at("dragons"), "5 range 1 6 enabled 1");
     EXPECT_EQ(changed.at("trailLength"), "39 range 10 300 enabled 1");
@@ -359,8 +364,11 @@ TEST_F(SettingsDialogUnderWine, OkWritesTheFiveValuesAndKeepsTheDataPath) {
     bool found = false;
     const auto values = query(found);
     ASSERT_TRUE(found);
-    const std::map<std::string, std::string> expected = {
-        {"NumDragons", "0x5"}, {"WantTrail", "0x1"}, {"TrailLength", "0x27"}, {"BGType", "0x0"}, {"PrimaryOnly", "0x0"}};
+    const std::map<std::string, std::string> expected = {{"NumDragons", "0x5"},
+                                                         {"WantTrail", "0x1"},
+                                                         {"TrailLength", "0x27"},
+                                                         {"BGType", "0x0"},
+                                                         {"PrimaryOnly", "0x0"}};
     for (const auto& [name, data] : expected) {
         ASSERT_TRUE(values.count(name)) << name << " was not written";
         EXPECT_EQ(values.at(name).first, "REG_DWORD") << name;
@@ -370,7 +378,8 @@ TEST_F(SettingsDialogUnderWine, OkWritesTheFiveValuesAndKeepsTheDataPath) {
     EXPECT_EQ(values.at("dataPath").second, "D:\\Mine\\");
 }
 
-TEST_F(SettingsDialogUnderWine, StoredValuesOutsideTheBarsShowAtTheEndsAndThumbReleaseTakesTheValue) {
+TEST_F(SettingsDialogUnderWine,
+       StoredValuesOutsideTheBarsShowAtTheEndsAndThumbReleaseTakesTheValue) {
     setValue("NumDragons", "REG_DWORD", "0");
     setValue("TrailLength", "REG_DWORD", "900");
     setValue("WantTrail", "REG_DWORD", "1");
@@ -380,26 +389,31 @@ TEST_F(SettingsDialogUnderWine, StoredValuesOutsideTheBarsShowAtTheEndsAndThumbR
     EXPECT_EQ(opened.at("trailLength"), "300 range 10 300 enabled 1");
     EXPECT_EQ(opened.at("background"), "1 count 2") << "a background off the list opens as the sky";
     const auto changed = section(report, "changed");
-    EXPECT_EQ(changed.at("trailLength"), "300 range 10 300 enabled 1") << "dragging the thumb changes nothing";
+    EXPECT_EQ(changed.at("trailLength"), "300 range 10 300 enabled 1")
+        << "dragging the thumb changes nothing";
     EXPECT_EQ(changed.at("dragons"), "3 range 1 6 enabled 1");
 
     bool found = false;
     const auto values = query(found);
     ASSERT_TRUE(found);
     EXPECT_EQ(values.at("NumDragons").second, "0x3");
-    EXPECT_EQ(values.at("TrailLength").second, "0x12c") << "a trail longer than the bar is stored as its end";
+    EXPECT_EQ(values.at("TrailLength").second, "0x12c")
+        << "a trail longer than the bar is stored as its end";
     EXPECT_EQ(values.at("BGType").second, "0x1");
 }
 
-TEST_F(SettingsDialogUnderWine, ARegistryThatRefusesTheSaveShowsWhyKeepsTheDialogOpenAndCancelSaysSo) {
-    const std::string report = drive({"/c"}, {"failed-ok", "scroll:1011:0", "volatile-parent"}, "", 2);
+TEST_F(SettingsDialogUnderWine,
+       ARegistryThatRefusesTheSaveShowsWhyKeepsTheDialogOpenAndCancelSaysSo) {
+    const std::string report =
+        drive({"/c"}, {"failed-ok", "scroll:1011:0", "volatile-parent"}, "", 2);
     s.run({"wine", "reg", "delete", "HKCU\\Software\\Tarnwick", "/f"}, 60);
     const auto error = section(report, "error");
     ASSERT_TRUE(error.count("message")) << report;
     const std::string& message = error.at("message");
     EXPECT_EQ(message.find("The settings could not be saved."), 0u) << message;
-    const std::string where = "HKEY_CURRENT_USER\\Software\\Tarnwick\\Emberspire: the key cannot be opened "
-                              "for writing: ";
+    const std::string where =
+        "HKEY_CURRENT_USER\\Software\\Tarnwick\\Emberspire: the key cannot be opened "
+        "for writing: ";
     const size_t at = message.find(where);
     ASSERT_NE(at, std::string::npos) << message;
     EXPECT_GT(message.size(), at + where.size() + 5) << "the system's reason follows: " << message;

@@ -70,7 +70,8 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     const TraceLine a = parseLine(actual);
     if (a.shape != e.shape) return actual + "\n  instead of " + expected;
     for (size_t n = 0; n < e.numbers.size(); ++n) {
-        if (a.numbers[n] != e.numbers[n]) return '"' + e.keys[n] + "\": " + a.numbers[n] + " instead of " + e.numbers[n];
+        if (a.numbers[n] != e.numbers[n])
+            return '"' + e.keys[n] + "\": " + a.numbers[n] + " instead of " + e.numbers[n];
     }
     return actual;
 }
@@ -91,7 +92,8 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     const std::string saver = wine::testSaver();
     if (!wine::fileExists(saver)) GTEST_SKIP() << "no Windows build at " << saver;
     const std::string linuxSaver = ES_LINUX_SAVER;
-    if (linuxSaver.empty() || !wine::fileExists(linuxSaver)) GTEST_SKIP() << "no Linux build of emberspire";
+    if (linuxSaver.empty() || !wine::fileExists(linuxSaver))
+        GTEST_SKIP() << "no Linux build of emberspire";
     const std::string data = ES_DATA_DIR;
     if (!wine::fileExists(data + "/d.kvr")) GTEST_SKIP() << "no shipped data in " << data;
     wine::Session& s = wine::session();
@@ -99,9 +101,13 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
 
     const int frames = 3000;
     const std::string folder = wine::freshFolder(std::string("trace-") + c.name);
-    std::vector<std::string> linuxArgv = {
-        linuxSaver, "--headless", "--data", data, "--seed", "42", "--fixed-dt", "0.0311",
-        "--frames", std::to_string(frames), "--size", "152x112", "--trace", folder + "/linux.jsonl"};
+    std::vector<std::string> linuxArgv = {linuxSaver,   "--headless",
+                                          "--data",     data,
+                                          "--seed",     "42",
+                                          "--fixed-dt", "0.0311",
+                                          "--frames",   std::to_string(frames),
+                                          "--size",     "152x112",
+                                          "--trace",    folder + "/linux.jsonl"};
     linuxArgv.insert(linuxArgv.end(), c.linuxSettings.begin(), c.linuxSettings.end());
     // The Linux run goes on beside the Windows one.
     const pid_t linuxPid = s.spawn(linuxArgv, {"XDG_CONFIG_HOME=" + folder + "/config"});
@@ -114,9 +120,13 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
                                                              {"BGType", c.bgType},
                                                              {"PrimaryOnly", 1}};
     for (const auto& [name, value] : values) {
-        s.run({"wine", "reg", "add", kKey, "/v", name, "/t", "REG_DWORD", "/d", std::to_string(value), "/f"}, 60);
+        s.run({"wine", "reg", "add", kKey, "/v", name, "/t", "REG_DWORD", "/d",
+               std::to_string(value), "/f"},
+              60);
     }
-    s.run({"wine", "reg", "add", kKey, "/v", "dataPath", "/d", wine::windowsPath(data) + "\\", "/f"}, 60);
+    s.run(
+        {"wine", "reg", "add", kKey, "/v", "dataPath", "/d", wine::windowsPath(data) + "\\", "/f"},
+        60);
     const Outcome windowsRun =
         s.run({"wine", s.bin("preview_host.exe"), saver, "-", "300"}, 330,
               {"EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311",
@@ -136,24 +146,41 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     // Both builds use the show's own trigonometry and IEEE arithmetic throughout, so every line,
     // floats to the last digit, must be the same.
     for (size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(actual[i], expected[i]) << "line " << i << " parts at " << firstDifference(expected[i], actual[i]);
+        ASSERT_EQ(actual[i], expected[i])
+            << "line " << i << " parts at " << firstDifference(expected[i], actual[i]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, WineTrace,
     ::testing::Values(TraceCase{"SkySixDragonsTrails",
-                                {"--dragons", "6", "--trails", "on", "--trail-length", "80", "--background", "sky"},
-                                6, 1, 80, 1},
+                                {"--dragons", "6", "--trails", "on", "--trail-length", "80",
+                                 "--background", "sky"},
+                                6,
+                                1,
+                                80,
+                                1},
                       TraceCase{"FogOneDragon",
-                                {"--dragons", "1", "--trails", "off", "--trail-length", "50", "--background", "fog"},
-                                1, 0, 50, 0},
+                                {"--dragons", "1", "--trails", "off", "--trail-length", "50",
+                                 "--background", "fog"},
+                                1,
+                                0,
+                                50,
+                                0},
                       TraceCase{"SkyOneDragonTrail",
-                                {"--dragons", "1", "--trails", "on", "--trail-length", "30", "--background", "sky"},
-                                1, 1, 30, 1},
+                                {"--dragons", "1", "--trails", "on", "--trail-length", "30",
+                                 "--background", "sky"},
+                                1,
+                                1,
+                                30,
+                                1},
                       TraceCase{"FogSixDragons",
-                                {"--dragons", "6", "--trails", "off", "--trail-length", "50", "--background", "fog"},
-                                6, 0, 50, 0}),
+                                {"--dragons", "6", "--trails", "off", "--trail-length", "50",
+                                 "--background", "fog"},
+                                6,
+                                0,
+                                50,
+                                0}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

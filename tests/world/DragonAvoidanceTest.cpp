@@ -115,7 +115,8 @@ TEST_F(AvoidanceTest, OnlyTheFirstOfOverlappingBoxesCounts) {
 }
 
 TEST_F(AvoidanceTest, PointsOnAFootprintEdgeAreOutside) {
-    rig.setBuildings({box(vec(-10, 0, 8), vec(10, 52, 20))});  // the first probe lies on the near face
+    rig.setBuildings(
+        {box(vec(-10, 0, 8), vec(10, 52, 20))});  // the first probe lies on the near face
     dragon.avoidBuildings(0.1, rig.world);
     EXPECT_EQ(dragon.targetTurnRate, 60.0f);  // found by the second probe
 }

@@ -23,11 +23,11 @@ TEST(DragonBehaviour, SetStateStartsTheClipCrossFadingOnlyIntoAnotherState) {
         bool bobClockReset;
     };
     const Case cases[] = {
-        {1, 0, true, true, true},     // into bobbing from a state without it
+        {1, 0, true, true, true},  // into bobbing from a state without it
         {1, 3, true, true, true},
-        {0, 2, true, true, false},    // between bobbing states the clock runs on
+        {0, 2, true, true, false},  // between bobbing states the clock runs on
         {2, 1, true, true, false},
-        {1, 1, true, false, false},   // the same state restarts without a cross-fade
+        {1, 1, true, false, false},  // the same state restarts without a cross-fade
         {0, 3, false, false, false},
     };
     DragonRig rig;
@@ -57,15 +57,17 @@ TEST(DragonBehaviour, NextStateRepeatsOrDrawsAMovingSuccessor) {
         int32_t drawCount;
     };
     const Case cases[] = {
-        {"state 0 repeats four times in five", 0, [](Random& r) { return r.next() % 5 != 0; }, 0, false, 1},
+        {"state 0 repeats four times in five", 0, [](Random& r) { return r.next() % 5 != 0; }, 0,
+         false, 1},
         {"state 1 on a multiple of 5 draws anew", 1,
          [](Random& r) { return r.next() % 5 == 0 && r.next() % 4 == 2; }, 2, true, 2},
         {"the same state drawn again starts without a cross-fade", 1,
          [](Random& r) { return r.next() % 5 == 0 && r.next() % 4 == 1; }, 1, false, 2},
-        {"state 2 never repeats and may go to the hover", 2, [](Random& r) { return r.next() % 4 == 3; }, 3,
-         true, 1},
+        {"state 2 never repeats and may go to the hover", 2,
+         [](Random& r) { return r.next() % 4 == 3; }, 3, true, 1},
         {"the hover draws again until a moving state comes", 3,
-         [](Random& r) { return r.next() % 4 == 3 && r.next() % 4 == 3 && r.next() % 4 == 0; }, 0, true, 3},
+         [](Random& r) { return r.next() % 4 == 3 && r.next() % 4 == 3 && r.next() % 4 == 0; }, 0,
+         true, 3},
     };
     DragonRig rig;
     for (const Case& c : cases) {
@@ -86,7 +88,8 @@ TEST(DragonBehaviour, NextStateRepeatsOrDrawsAMovingSuccessor) {
 }
 
 TEST(DragonBehaviour, SpeedGoalFollowsTheState) {
-    const float expected[kBehaviourStateCount] = {40.0f, 40.0f, static_cast<float>(40.0f * 0.33), 0.0f};
+    const float expected[kBehaviourStateCount] = {40.0f, 40.0f, static_cast<float>(40.0f * 0.33),
+                                                  0.0f};
     DragonRig rig;
     for (int32_t s = 0; s < kBehaviourStateCount; ++s) {
         Dragon dragon;
@@ -108,7 +111,8 @@ TEST(DragonBehaviour, BobbingChasesASineAndDecaysWithoutIt) {
     dragon.bobClock = 0.5f;
     dragon.bobOffset = 0.2f;
     dragon.bob(0.05);
-    EXPECT_EQ(dragon.bobOffset, static_cast<float>(0.2f + (-std::sin(0.5f * 4.5) - 0.2f) * 0.05 * 10));
+    EXPECT_EQ(dragon.bobOffset,
+              static_cast<float>(0.2f + (-std::sin(0.5f * 4.5) - 0.2f) * 0.05 * 10));
     EXPECT_EQ(dragon.bobClock, static_cast<float>(0.5f + 0.05));
     dragon.state = 1;
     const float before = dragon.bobOffset;

@@ -58,8 +58,9 @@ TEST(DragonInit, TrailArraysExistExactlyWhenWantedAndNeverEmpty) {
         bool ok;
         bool arrays;
     };
-    const Case cases[] = {{false, 50, true, false}, {false, 0, true, false}, {true, 10, true, true},
-                          {true, 1, true, true},    {true, 0, false, false}, {true, -3, false, false}};
+    const Case cases[] = {{false, 50, true, false}, {false, 0, true, false},
+                          {true, 10, true, true},   {true, 1, true, true},
+                          {true, 0, false, false},  {true, -3, false, false}};
     DragonRig rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.want << " " << c.length);
@@ -191,7 +192,8 @@ TEST(DragonUpdate, HeightFloorHoldsTheDragonWithoutTouchingItsPitch) {
     dragon.pitch = -30.0f;
     dragon.orientation = matrixFromEuler(-30.0f, 0.0f, 0.0f);
     // Straight along the diving nose: no turn goals.
-    dragon.waypoint = dragon.target = dragon.position + transformPoint(dragon.orientation, vec(0, 0, 400));
+    dragon.waypoint = dragon.target =
+        dragon.position + transformPoint(dragon.orientation, vec(0, 0, 400));
     dragon.update(0.1, rig.world);
     EXPECT_EQ(dragon.position.y, 25.0f);
     EXPECT_EQ(dragon.direction.y, 0.0f);

@@ -47,7 +47,8 @@ struct DragonRig {
 
     int32_t liveParticles() const {
         int32_t live = 0;
-        for (int32_t i = 0; i < world.particlePool.capacity; ++i) live += world.particlePool.particles[i].life >= 0.0f;
+        for (int32_t i = 0; i < world.particlePool.capacity; ++i)
+            live += world.particlePool.particles[i].life >= 0.0f;
         return live;
     }
 };

@@ -12,7 +12,8 @@ using test::DragonRig;
 using test::vec;
 
 TEST(DragonTrail, AlphaFadesFromTheAnchorToTheOldestSample) {
-    const float expected[10] = {0.0f, 0.675f, 0.6f, 0.525f, 0.45f, 0.375f, 0.3f, 0.225f, 0.15f, 0.075f};
+    const float expected[10] = {0.0f,   0.675f, 0.6f,   0.525f, 0.45f,
+                                0.375f, 0.3f,   0.225f, 0.15f,  0.075f};
     for (int32_t i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(trailAlpha(i, 10), expected[i]) << i;
     EXPECT_EQ(trailAlpha(0, 1), 0.0f);
 }

@@ -44,11 +44,12 @@ struct WorldTest : ::testing::Test {
 
     void writeCity(int32_t textures, int8_t buildingMaterial = 0) {
         Ms3dModel model;
-        test::buildSceneryModel(model,
-                                {{buildingMaterial, boxCorners(vec(-20, 0, -20), vec(20, 60, 20))},
-                                 {7, boxCorners(vec(-400, -1, -400), vec(400, 0, 400))},
-                                 {buildingMaterial, boxCorners(vec(100, 0, 100), vec(140, 120, 150))}},
-                                9);
+        test::buildSceneryModel(
+            model,
+            {{buildingMaterial, boxCorners(vec(-20, 0, -20), vec(20, 60, 20))},
+             {7, boxCorners(vec(-400, -1, -400), vec(400, 0, 400))},
+             {buildingMaterial, boxCorners(vec(100, 0, 100), vec(140, 120, 150))}},
+            9);
         ASSERT_TRUE(test::writePack(folder.file("c.kvr"), model, textures));
     }
 
@@ -88,7 +89,8 @@ TEST_F(WorldTest, InitBuildsEverythingAndDrawsItsRandomNumbersInOrder) {
     EXPECT_EQ(world.particlePool.capacity, 4000);
     EXPECT_NE(world.particlePool.particles, nullptr);
 
-    // The prototype's skin, then per dragon six placement draws and its skin, then the pool's spins.
+    // The prototype's skin, then per dragon six placement draws and its skin, then the pool's
+    // spins.
     Random replay;
     replay.seed(4242);
     const int32_t prototypeSkin = replay.next();
@@ -106,7 +108,8 @@ TEST_F(WorldTest, InitBuildsEverythingAndDrawsItsRandomNumbersInOrder) {
         EXPECT_NE(dragon.trailLeft, nullptr);
         EXPECT_EQ(dragon.trailLength, 10);
     }
-    EXPECT_EQ(world.dragonModel->prototype->materials[0].textureId, world.textures[prototypeSkin % 2].textureId);
+    EXPECT_EQ(world.dragonModel->prototype->materials[0].textureId,
+              world.textures[prototypeSkin % 2].textureId);
     EXPECT_EQ(world.particlePool.spinRate[0], static_cast<float>(replay.next() % 360 - 180));
     replay.next();
     replay.next();
@@ -120,7 +123,8 @@ TEST_F(WorldTest, FramesRunWithFogAndWithTheSkyAndReleaseTwice) {
         settings.BGType = background;
         if (background == 1) {
             Ms3dModel sky;
-            test::buildSceneryModel(sky, {{0, {vec(-4, -4, -1), vec(4, -4, -1), vec(0, 4, -1)}}}, 1);
+            test::buildSceneryModel(sky, {{0, {vec(-4, -4, -1), vec(4, -4, -1), vec(0, 4, -1)}}},
+                                    1);
             ASSERT_TRUE(test::writePack(folder.file("b1.kvr"), sky, 1));
         }
         World world;
@@ -129,7 +133,8 @@ TEST_F(WorldTest, FramesRunWithFogAndWithTheSkyAndReleaseTwice) {
         run(world, 90);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_FALSE(glIsEnabled(GL_FOG));
-        for (int32_t d = 0; d < world.dragonCount; ++d) EXPECT_GE(world.dragons[d].position.y, 25.0f);
+        for (int32_t d = 0; d < world.dragonCount; ++d)
+            EXPECT_GE(world.dragons[d].position.y, 25.0f);
         world.release();
         world.release();
         EXPECT_EQ(world.city, nullptr);
@@ -173,19 +178,25 @@ TEST_F(WorldTest, BadPacksAndSettingsFailInitWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"dragon model short of the mouth joint", [](WorldTest& t) { t.writeDragon(2, 30.0f, 2); }, "26 joints"},
-        {"dragon model with 25 joints", [](WorldTest& t) { t.writeDragon(25, 30.0f, 2); }, "26 joints"},
-        {"dragon pack without a texture", [](WorldTest& t) { t.writeDragon(26, 30.0f, 0); }, "no texture"},
+        {"dragon model short of the mouth joint", [](WorldTest& t) { t.writeDragon(2, 30.0f, 2); },
+         "26 joints"},
+        {"dragon model with 25 joints", [](WorldTest& t) { t.writeDragon(25, 30.0f, 2); },
+         "26 joints"},
+        {"dragon pack without a texture", [](WorldTest& t) { t.writeDragon(26, 30.0f, 0); },
+         "no texture"},
         {"frame rate 0", [](WorldTest& t) { t.writeDragon(26, 0.0f, 2); }, "frame rate"},
         {"negative frame rate", [](WorldTest& t) { t.writeDragon(26, -24.0f, 2); }, "frame rate"},
-        {"no dragon pack", [](WorldTest& t) { std::remove(t.folder.file("d.kvr").c_str()); }, "d.kvr"},
+        {"no dragon pack", [](WorldTest& t) { std::remove(t.folder.file("d.kvr").c_str()); },
+         "d.kvr"},
         {"city pack with eight textures", [](WorldTest& t) { t.writeCity(8); }, "fewer textures"},
         {"no dragons", [](WorldTest& t) { t.settings.NumDragons = 0; }, "NumDragons"},
         {"trails of no length", [](WorldTest& t) { t.settings.TrailLength = 0; }, "TrailLength"},
-        {"data path too long", [](WorldTest& t) {
+        {"data path too long",
+         [](WorldTest& t) {
              std::memset(t.settings.dataPath, 'x', 255);
              t.settings.dataPath[255] = '\0';
-         }, "too long"},
+         },
+         "too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

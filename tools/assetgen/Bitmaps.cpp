@@ -26,7 +26,8 @@ Image makeSmokeSprite() {
                 float r = std::sqrt(dx * dx + dy * dy);
                 // A lumpy puff: the radius wobbles with the angle, the inside with noise.
                 float angle = std::atan2(dy, dx);
-                float edge = 0.9f + 0.05f * std::sin(angle * 3.0f + frame * 1.7f) + 0.04f * std::sin(angle * 5.0f + frame);
+                float edge = 0.9f + 0.05f * std::sin(angle * 3.0f + frame * 1.7f) +
+                             0.04f * std::sin(angle * 5.0f + frame);
                 float falloff = clamp01(1.0f - r / edge);
                 float lumps = fractalNoise(x / 3.0f + frame * 4.0f, y / 3.0f, 0, 0, 3, seed);
                 float v = std::pow(falloff, 1.1f) * (0.75f + 0.4f * lumps);
@@ -73,16 +74,19 @@ std::vector<Image> makeIconImages() {
                     for (int sx = 0; sx < kSamples; ++sx) {
                         float u = (x + (sx + 0.5f) / kSamples) / size * 2.0f - 1.0f;
                         float v = (y + (sy + 0.5f) / kSamples) / size * 2.0f - 1.0f;  // down
-                        float width = 0.62f * std::sqrt(clamp01((v + 0.95f) / 1.7f)) * clamp01((0.8f - v) / 0.35f);
+                        float width = 0.62f * std::sqrt(clamp01((v + 0.95f) / 1.7f)) *
+                                      clamp01((0.8f - v) / 0.35f);
                         if (std::fabs(u + 0.08f * std::sin(v * 4.0f)) < width) {
                             flame += 1.0f;
-                            heat += clamp01(1.0f - std::fabs(u) / std::max(0.01f, width)) * clamp01((v + 1.0f) / 1.6f);
+                            heat += clamp01(1.0f - std::fabs(u) / std::max(0.01f, width)) *
+                                    clamp01((v + 1.0f) / 1.6f);
                         }
                         if (v > 0.35f && std::fabs(u) < 0.12f + (v - 0.35f) * 0.5f) spire += 1.0f;
                     }
                 }
                 float n = static_cast<float>(kSamples * kSamples);
-                Colour c = mix(Colour{0.75f, 0.12f, 0.02f}, Colour{1.0f, 0.85f, 0.3f}, flame > 0.0f ? heat / flame : 0.0f);
+                Colour c = mix(Colour{0.75f, 0.12f, 0.02f}, Colour{1.0f, 0.85f, 0.3f},
+                               flame > 0.0f ? heat / flame : 0.0f);
                 float coverage = std::max(flame, spire) / n;
                 if (spire > 0.0f) c = mix(c, Colour{0.12f, 0.1f, 0.12f}, spire / n);
                 img.set(x, y, c, coverage);

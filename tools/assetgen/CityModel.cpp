@@ -17,8 +17,8 @@ constexpr float kFacadeRepeat = 16.0f;
 constexpr float kGlowRepeat = 32.0f;
 // A plain patch of wall in every facade texture, used for the roofs.
 constexpr UvRect kRoofPatch{0.008f, 0.008f, 0.04f, 0.04f};
-constexpr float kBlock = 80.0f;      // street grid pitch
-constexpr float kStreetHalf = 10.0f; // half width of a street (and of the river)
+constexpr float kBlock = 80.0f;       // street grid pitch
+constexpr float kStreetHalf = 10.0f;  // half width of a street (and of the river)
 constexpr float kRiverDepth = 2.5f;
 
 struct Generator {
@@ -28,13 +28,15 @@ struct Generator {
 };
 
 // Each face of a box its own four vertices, facing out, the sides tiled with the facade.
-void building(MeshBuilder& mb, Vec3 lo, Vec3 hi) { mb.box(lo, hi, kFacadeRepeat, kRoofPatch, false); }
+void building(MeshBuilder& mb, Vec3 lo, Vec3 hi) {
+    mb.box(lo, hi, kFacadeRepeat, kRoofPatch, false);
+}
 
 // A four-sided spire from a square base to a point.
 void spire(MeshBuilder& mb, Vec3 centre, float half, float height) {
     Vec3 top = centre + vec3(0, height, 0);
-    Vec3 c[4] = {centre + vec3(-half, 0, half), centre + vec3(half, 0, half), centre + vec3(half, 0, -half),
-                 centre + vec3(-half, 0, -half)};
+    Vec3 c[4] = {centre + vec3(-half, 0, half), centre + vec3(half, 0, half),
+                 centre + vec3(half, 0, -half), centre + vec3(-half, 0, -half)};
     for (int i = 0; i < 4; ++i) {
         uint16_t a = mb.vertex(c[i], -1), b = mb.vertex(c[(i + 1) % 4], -1), t = mb.vertex(top, -1);
         mb.triangle(a, b, t, kRoofPatch.at(0, 1), kRoofPatch.at(1, 1), kRoofPatch.at(0.5f, 0), 0);
@@ -60,9 +62,11 @@ void windowGlow(MeshBuilder& mb, Vec3 lo, Vec3 hi, float y0, float y1) {
         Vec3 a = s.a, b = s.b, c = s.b, d = s.a;
         a.y = b.y = y0;
         c.y = d.y = y1;
-        uint16_t ia = mb.vertex(a, -1), ib = mb.vertex(b, -1), ic = mb.vertex(c, -1), id = mb.vertex(d, -1);
+        uint16_t ia = mb.vertex(a, -1), ib = mb.vertex(b, -1), ic = mb.vertex(c, -1),
+                 id = mb.vertex(d, -1);
         float s0 = s.along0 * u, s1 = (s.along0 + width) * u;
-        mb.quad(ia, ib, ic, id, Uv{s0, -y0 * u}, Uv{s1, -y0 * u}, Uv{s1, -y1 * u}, Uv{s0, -y1 * u}, 0);
+        mb.quad(ia, ib, ic, id, Uv{s0, -y0 * u}, Uv{s1, -y0 * u}, Uv{s1, -y1 * u}, Uv{s0, -y1 * u},
+                0);
     }
 }
 
@@ -72,7 +76,8 @@ struct Lot {
 
 // Tall clusters downtown, lower blocks round them, the lowest towards the edge.
 float lotHeight(Generator& g, float x, float z) {
-    const float centres[3][3] = {{120.0f, 130.0f, 150.0f}, {-200.0f, -150.0f, 130.0f}, {-180.0f, 230.0f, 80.0f}};
+    const float centres[3][3] = {
+        {120.0f, 130.0f, 150.0f}, {-200.0f, -150.0f, 130.0f}, {-180.0f, 230.0f, 80.0f}};
     float tall = 0.0f;
     for (const auto& c : centres) {
         float d2 = ((x - c[0]) * (x - c[0]) + (z - c[1]) * (z - c[1])) / (c[2] * c[2]);
@@ -89,8 +94,8 @@ int8_t lotMaterial(Generator& g, float height, float x, float z) {
     return low[static_cast<int>(g.unit() * 5.0f) % 5];
 }
 
-void addBuilding(MeshBuilder& mb, Generator& g, const Lot& lot, int32_t number, std::vector<Vec3>& glowLo,
-                 std::vector<Vec3>& glowHi) {
+void addBuilding(MeshBuilder& mb, Generator& g, const Lot& lot, int32_t number,
+                 std::vector<Vec3>& glowLo, std::vector<Vec3>& glowHi) {
     float cx = (lot.x0 + lot.x1) * 0.5f, cz = (lot.z0 + lot.z1) * 0.5f;
     float height = lotHeight(g, cx, cz);
     int8_t material = lotMaterial(g, height, cx, cz);
@@ -101,28 +106,31 @@ void addBuilding(MeshBuilder& mb, Generator& g, const Lot& lot, int32_t number, 
     float baseTop = setback ? std::floor(height * g.range(0.45f, 0.7f) / 4.0f) * 4.0f : height;
     building(mb, lo, vec3(hi.x, baseTop, hi.z));
     // A cornice round the top of the base.
-    building(mb, vec3(lo.x - 0.6f, baseTop, lo.z - 0.6f), vec3(hi.x + 0.6f, baseTop + 1.2f, hi.z + 0.6f));
+    building(mb, vec3(lo.x - 0.6f, baseTop, lo.z - 0.6f),
+             vec3(hi.x + 0.6f, baseTop + 1.2f, hi.z + 0.6f));
     Vec3 topLo = lo, topHi = vec3(hi.x, baseTop, hi.z);
     if (setback) {
         float inset = g.range(3.0f, width * 0.2f);
         topLo = vec3(lo.x + inset, baseTop + 1.2f, lo.z + inset);
         topHi = vec3(hi.x - inset, height, hi.z - inset);
         building(mb, topLo, topHi);
-        building(mb, vec3(topLo.x - 0.5f, height, topLo.z - 0.5f), vec3(topHi.x + 0.5f, height + 1.0f, topHi.z + 0.5f));
+        building(mb, vec3(topLo.x - 0.5f, height, topLo.z - 0.5f),
+                 vec3(topHi.x + 0.5f, height + 1.0f, topHi.z + 0.5f));
     }
     float roof = (setback ? height + 1.0f : baseTop + 1.2f);
     // Roof clutter: stair houses, water tanks, machinery.
     int clutter = 1 + static_cast<int>(g.unit() * 3.0f);
     float rw = topHi.x - topLo.x, rd = topHi.z - topLo.z;
     for (int i = 0; i < clutter; ++i) {
-        float w = g.range(2.5f, std::max(3.0f, rw * 0.3f)), d = g.range(2.5f, std::max(3.0f, rd * 0.3f));
+        float w = g.range(2.5f, std::max(3.0f, rw * 0.3f)),
+              d = g.range(2.5f, std::max(3.0f, rd * 0.3f));
         float x = g.range(topLo.x + 1.0f, std::max(topLo.x + 1.5f, topHi.x - w - 1.0f));
         float z = g.range(topLo.z + 1.0f, std::max(topLo.z + 1.5f, topHi.z - d - 1.0f));
         building(mb, vec3(x, roof, z), vec3(x + w, roof + g.range(2.0f, 5.0f), z + d));
     }
     if (height > 140.0f && g.unit() < 0.7f) {
-        spire(mb, vec3((topLo.x + topHi.x) * 0.5f, roof, (topLo.z + topHi.z) * 0.5f), std::min(rw, rd) * 0.18f,
-              std::min(200.0f - roof, g.range(15.0f, 30.0f)));
+        spire(mb, vec3((topLo.x + topHi.x) * 0.5f, roof, (topLo.z + topHi.z) * 0.5f),
+              std::min(rw, rd) * 0.18f, std::min(200.0f - roof, g.range(15.0f, 30.0f)));
     }
     if (g.unit() < 0.55f) {
         glowLo.push_back(lo);
@@ -167,8 +175,10 @@ void addRiver(MeshBuilder& mb) {
     mb.beginGroup("river", kWaterMaterial);
     const float y = -kRiverDepth + 0.5f;
     for (float x = -kGroundHalfSize; x < kGroundHalfSize; x += kBlock) {
-        uint16_t a = mb.vertex(vec3(x, y, -kStreetHalf), -1), b = mb.vertex(vec3(x, y, kStreetHalf), -1);
-        uint16_t c = mb.vertex(vec3(x + kBlock, y, kStreetHalf), -1), d = mb.vertex(vec3(x + kBlock, y, -kStreetHalf), -1);
+        uint16_t a = mb.vertex(vec3(x, y, -kStreetHalf), -1),
+                 b = mb.vertex(vec3(x, y, kStreetHalf), -1);
+        uint16_t c = mb.vertex(vec3(x + kBlock, y, kStreetHalf), -1),
+                 d = mb.vertex(vec3(x + kBlock, y, -kStreetHalf), -1);
         auto uv = [](float px, float pz) { return Uv{px / 40.0f, pz / 40.0f + 0.5f}; };
         mb.quad(a, b, c, d, uv(x, -kStreetHalf), uv(x, kStreetHalf), uv(x + kBlock, kStreetHalf),
                 uv(x + kBlock, -kStreetHalf), 1);
@@ -180,7 +190,8 @@ void addRiver(MeshBuilder& mb) {
             float z = side * kStreetHalf;
             Vec3 p0 = vec3(x, -kRiverDepth, z), p1 = vec3(x + kBlock, -kRiverDepth, z);
             Vec3 p2 = vec3(x + kBlock, 0.0f, z), p3 = vec3(x, 0.0f, z);
-            uint16_t a = mb.vertex(p0, -1), b = mb.vertex(p1, -1), c = mb.vertex(p2, -1), d = mb.vertex(p3, -1);
+            uint16_t a = mb.vertex(p0, -1), b = mb.vertex(p1, -1), c = mb.vertex(p2, -1),
+                     d = mb.vertex(p3, -1);
             Uv ua{x / 8.0f, kRiverDepth / 8.0f}, ub{(x + kBlock) / 8.0f, kRiverDepth / 8.0f};
             Uv uc{(x + kBlock) / 8.0f, 0.0f}, ud{x / 8.0f, 0.0f};
             if (side < 0) {
@@ -192,12 +203,13 @@ void addRiver(MeshBuilder& mb) {
     }
     // Bridges where the avenues cross the river: a deck with low parapets.
     for (float x = -320.0f; x <= 320.0f; x += 160.0f) {
-        mb.box(vec3(x - 7.0f, 0.0f, -kStreetHalf - 3.0f), vec3(x + 7.0f, 0.8f, kStreetHalf + 3.0f), 8.0f,
-               UvRect{0.0f, 0.0f, 1.0f, 3.0f}, true);
+        mb.box(vec3(x - 7.0f, 0.0f, -kStreetHalf - 3.0f), vec3(x + 7.0f, 0.8f, kStreetHalf + 3.0f),
+               8.0f, UvRect{0.0f, 0.0f, 1.0f, 3.0f}, true);
         for (float side : {-1.0f, 1.0f}) {
             float px = x + side * 6.5f;
-            mb.box(vec3(px - 0.5f, 0.8f, -kStreetHalf - 3.0f), vec3(px + 0.5f, 2.0f, kStreetHalf + 3.0f), 8.0f,
-                   UvRect{0.0f, 0.0f, 0.1f, 3.0f}, false);
+            mb.box(vec3(px - 0.5f, 0.8f, -kStreetHalf - 3.0f),
+                   vec3(px + 0.5f, 2.0f, kStreetHalf + 3.0f), 8.0f, UvRect{0.0f, 0.0f, 0.1f, 3.0f},
+                   false);
         }
     }
 }
@@ -206,9 +218,9 @@ void addRiver(MeshBuilder& mb) {
 
 bool buildCityModel(Ms3dModel& model) {
     MeshBuilder mb;
-    const char* names[kCityMaterialCount] = {"brick", "concrete", "glass tower", "stone", "office",
-                                             "sandstone", "metal", "ground", "lit windows", "stonework",
-                                             "river"};
+    const char* names[kCityMaterialCount] = {"brick",       "concrete",  "glass tower", "stone",
+                                             "office",      "sandstone", "metal",       "ground",
+                                             "lit windows", "stonework", "river"};
     for (int32_t m = 0; m < kCityMaterialCount; ++m) {
         ModelMaterial material;
         material.name = names[m];
@@ -224,8 +236,10 @@ bool buildCityModel(Ms3dModel& model) {
     // Blocks between the streets (every 80 units, centred on multiples of 80 plus 40).
     for (float bz = -360.0f; bz <= 360.0f; bz += kBlock) {
         for (float bx = -360.0f; bx <= 360.0f; bx += kBlock) {
-            float x0 = bx - kBlock * 0.5f + kStreetHalf + 3.0f, x1 = bx + kBlock * 0.5f - kStreetHalf - 3.0f;
-            float z0 = bz - kBlock * 0.5f + kStreetHalf + 3.0f, z1 = bz + kBlock * 0.5f - kStreetHalf - 3.0f;
+            float x0 = bx - kBlock * 0.5f + kStreetHalf + 3.0f,
+                  x1 = bx + kBlock * 0.5f - kStreetHalf - 3.0f;
+            float z0 = bz - kBlock * 0.5f + kStreetHalf + 3.0f,
+                  z1 = bz + kBlock * 0.5f - kStreetHalf - 3.0f;
             float layout = g.unit();
             if (layout < 0.07f) continue;  // a square
             std::vector<Lot> lots;
@@ -254,7 +268,8 @@ bool buildCityModel(Ms3dModel& model) {
     }
     addGround(mb);
     mb.beginGroup("lit windows", kWindowGlowMaterial);
-    for (size_t i = 0; i < glowLo.size(); ++i) windowGlow(mb, glowLo[i], glowHi[i], 4.0f + glowLo[i].y, glowHi[i].y);
+    for (size_t i = 0; i < glowLo.size(); ++i)
+        windowGlow(mb, glowLo[i], glowHi[i], 4.0f + glowLo[i].y, glowHi[i].y);
     addRiver(mb);
     mb.computeNormals();
     return mb.toStillModel(model);

@@ -25,8 +25,8 @@ struct FacadeStyle {
     Colour wallColour;
     Colour glass;
     Colour frame;
-    int32_t windowWidth;   // pixels, centred in the bay
-    int32_t windowTop;     // pixels from the top of the floor
+    int32_t windowWidth;  // pixels, centred in the bay
+    int32_t windowTop;    // pixels from the top of the floor
     int32_t windowBottom;
     uint32_t seed;
 };
@@ -55,7 +55,9 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
             int32_t row = y / 16;
             int32_t offset = (row % 2) * 16;
             bool joint = y % 16 == 0 || (x + offset) % 32 == 0;
-            c = joint ? scaled(c, 0.7f) : scaled(c, 0.9f + 0.2f * hashUnit(((x + offset) / 32) % 8, row, s.seed + 2u));
+            c = joint
+                    ? scaled(c, 0.7f)
+                    : scaled(c, 0.9f + 0.2f * hashUnit(((x + offset) / 32) % 8, row, s.seed + 2u));
             break;
         }
         case Wall::Pillars:
@@ -65,8 +67,12 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
             if (y % kBay < 8) c = scaled(c, 1.2f);
             break;
         case Wall::Ribs:
-            c = scaled(c, 0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 16.0f)));
-            c = mix(c, rgb(120, 70, 40), 0.4f * clamp01(fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 3, s.seed + 3u) * 2.0f - 1.0f));
+            c = scaled(c,
+                       0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 16.0f)));
+            c = mix(
+                c, rgb(120, 70, 40),
+                0.4f * clamp01(fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 3, s.seed + 3u) * 2.0f -
+                               1.0f));
             break;
     }
     return c;
@@ -79,10 +85,13 @@ Image facade(const FacadeStyle& s) {
             int32_t bx = x % kBay, by = y % kBay;
             int32_t left = (kBay - s.windowWidth) / 2, right = left + s.windowWidth;
             bool window = bx >= left && bx < right && by >= s.windowTop && by < s.windowBottom;
-            bool frame = bx >= left - 2 && bx < right + 2 && by >= s.windowTop - 2 && by < s.windowBottom + 3;
+            bool frame = bx >= left - 2 && bx < right + 2 && by >= s.windowTop - 2 &&
+                         by < s.windowBottom + 3;
             if (window) {
-                float fy = static_cast<float>(by - s.windowTop) / static_cast<float>(s.windowBottom - s.windowTop);
-                float reflection = fractalNoise((x + 0.5f) / 32.0f, (y + 0.5f) / 32.0f, 8, 8, 3, s.seed + 9u);
+                float fy = static_cast<float>(by - s.windowTop) /
+                           static_cast<float>(s.windowBottom - s.windowTop);
+                float reflection =
+                    fractalNoise((x + 0.5f) / 32.0f, (y + 0.5f) / 32.0f, 8, 8, 3, s.seed + 9u);
                 Colour c = scaled(s.glass, 0.7f + 0.5f * reflection + 0.25f * (1.0f - fy));
                 // Mullions split the wide windows.
                 if (s.windowWidth > 40 && (bx - left) % (s.windowWidth / 2) == 0) c = s.frame;
@@ -113,7 +122,8 @@ Image windowGlow() {
                 continue;
             }
             float tone = hashUnit(cx, cy, 802u);
-            Colour c = tone < 0.8f ? mix(rgb(255, 196, 96), rgb(255, 230, 160), tone / 0.8f) : rgb(150, 190, 255);
+            Colour c = tone < 0.8f ? mix(rgb(255, 196, 96), rgb(255, 230, 160), tone / 0.8f)
+                                   : rgb(150, 190, 255);
             // Softer towards the window's edges, as through a curtain.
             float ex = std::min(bx - 15, 48 - bx) / 6.0f, ey = std::min(by - 14, 48 - by) / 6.0f;
             img.set(x, y, c, 0.9f * clamp01(std::min(ex, ey) + 0.35f));
@@ -146,7 +156,8 @@ Image ground() {
             } else {
                 CellDistance cell = cellNoise(u * 48.0f, v * 48.0f, 48, 48, 902u);
                 float joint = std::min(1.0f, (cell.second - cell.nearest) * 8.0f);
-                Colour stone = scaled(rgb(118, 112, 102), 0.85f + 0.3f * hashUnit(cell.cellX, cell.cellY, 903u));
+                Colour stone = scaled(rgb(118, 112, 102),
+                                      0.85f + 0.3f * hashUnit(cell.cellX, cell.cellY, 903u));
                 c = scaled(stone, 0.6f + 0.4f * joint);
             }
             img.set(x, y, c);
@@ -163,14 +174,16 @@ Image water() {
             float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
             float ripple = fractalNoise(u * 8.0f, v * 24.0f, 8, 24, 4, 1001u);
             float glint = std::pow(clamp01(ripple * 1.6f - 0.6f), 3.0f);
-            img.set(x, y, mix(scaled(rgb(28, 48, 54), 0.8f + 0.4f * ripple), rgb(150, 170, 160), glint));
+            img.set(x, y,
+                    mix(scaled(rgb(28, 48, 54), 0.8f + 0.4f * ripple), rgb(150, 170, 160), glint));
         }
     }
     return img;
 }
 
 Image stonework() {
-    FacadeStyle s{"stonework", Wall::Ashlar, rgb(128, 122, 110), Colour{}, Colour{}, 0, 0, 0, 1101u};
+    FacadeStyle s{"stonework", Wall::Ashlar, rgb(128, 122, 110), Colour{}, Colour{}, 0, 0,
+                  0,           1101u};
     Image img(kFacade, kFacade, 3);
     for (int32_t y = 0; y < kFacade; ++y) {
         for (int32_t x = 0; x < kFacade; ++x) img.set(x, y, wallAt(s, x, y));
@@ -182,23 +195,32 @@ Image stonework() {
 
 std::vector<CityTexture> makeCityTextures() {
     const FacadeStyle styles[7] = {
-        {"brick", Wall::Brick, rgb(138, 62, 42), rgb(34, 40, 52), rgb(200, 190, 170), 28, 14, 50, 101u},
-        {"concrete", Wall::Panels, rgb(150, 150, 144), rgb(40, 52, 66), rgb(90, 92, 96), 56, 18, 46, 201u},
-        {"glass tower", Wall::Curtain, rgb(70, 84, 96), rgb(60, 100, 120), rgb(40, 46, 54), 60, 6, 60, 301u},
-        {"stone", Wall::Ashlar, rgb(176, 170, 158), rgb(36, 38, 46), rgb(140, 132, 120), 30, 12, 52, 401u},
-        {"office", Wall::Pillars, rgb(84, 78, 72), rgb(46, 58, 70), rgb(60, 56, 52), 40, 10, 54, 501u},
-        {"sandstone", Wall::Bands, rgb(198, 168, 120), rgb(40, 38, 40), rgb(160, 130, 90), 24, 16, 48, 601u},
-        {"metal", Wall::Ribs, rgb(118, 124, 130), rgb(50, 60, 60), rgb(80, 84, 88), 44, 14, 34, 701u},
+        {"brick", Wall::Brick, rgb(138, 62, 42), rgb(34, 40, 52), rgb(200, 190, 170), 28, 14, 50,
+         101u},
+        {"concrete", Wall::Panels, rgb(150, 150, 144), rgb(40, 52, 66), rgb(90, 92, 96), 56, 18, 46,
+         201u},
+        {"glass tower", Wall::Curtain, rgb(70, 84, 96), rgb(60, 100, 120), rgb(40, 46, 54), 60, 6,
+         60, 301u},
+        {"stone", Wall::Ashlar, rgb(176, 170, 158), rgb(36, 38, 46), rgb(140, 132, 120), 30, 12, 52,
+         401u},
+        {"office", Wall::Pillars, rgb(84, 78, 72), rgb(46, 58, 70), rgb(60, 56, 52), 40, 10, 54,
+         501u},
+        {"sandstone", Wall::Bands, rgb(198, 168, 120), rgb(40, 38, 40), rgb(160, 130, 90), 24, 16,
+         48, 601u},
+        {"metal", Wall::Ribs, rgb(118, 124, 130), rgb(50, 60, 60), rgb(80, 84, 88), 44, 14, 34,
+         701u},
     };
-    const TextureKind kinds[7] = {TextureKind::Tga24, TextureKind::Jpeg,     TextureKind::Jpeg,    TextureKind::TgaRle32,
-                                  TextureKind::Tga24, TextureKind::Jpeg,     TextureKind::TgaRle32};
+    const TextureKind kinds[7] = {TextureKind::Tga24,    TextureKind::Jpeg,  TextureKind::Jpeg,
+                                  TextureKind::TgaRle32, TextureKind::Tga24, TextureKind::Jpeg,
+                                  TextureKind::TgaRle32};
     std::vector<CityTexture> textures;
     for (int i = 0; i < 7; ++i) {
         textures.push_back(CityTexture{styles[i].name, facade(styles[i]), kinds[i], kAlphaOpaque});
     }
     textures.push_back(CityTexture{"ground", ground(), TextureKind::Jpeg, kAlphaOpaque});
     // The 32-bit image carries its own alpha, whatever the entry's mode says.
-    textures.push_back(CityTexture{"lit windows", windowGlow(), TextureKind::TgaRle32, static_cast<uint32_t>(kAlphaBrightness)});
+    textures.push_back(CityTexture{"lit windows", windowGlow(), TextureKind::TgaRle32,
+                                   static_cast<uint32_t>(kAlphaBrightness)});
     textures.push_back(CityTexture{"stonework", stonework(), TextureKind::Tga24, kAlphaOpaque});
     textures.push_back(CityTexture{"river", water(), TextureKind::Jpeg, kAlphaOpaque});
     return textures;

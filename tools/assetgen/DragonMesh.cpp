@@ -21,7 +21,10 @@ constexpr uint8_t kMembraneTop = 5;
 constexpr uint8_t kMembraneBottom = 6;
 constexpr uint8_t kSpikeFront = 0;  // flat
 
-double dot(Vec3 a, Vec3 b) { return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z; }
+double dot(Vec3 a, Vec3 b) {
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+           static_cast<double>(a.z) * b.z;
+}
 
 // A ring frame round a direction: axisY is `up` made square to it, axisX completes a right-handed
 // frame so that the loft's faces point outwards.
@@ -41,7 +44,8 @@ Vec3 catmullRom(const std::vector<Vec3>& p, float u) {
     Vec3 p0 = p[std::max(0, i - 1)], p1 = p[i], p2 = p[i + 1], p3 = p[std::min(n - 1, i + 2)];
     float t2 = t * t, t3 = t2 * t;
     auto c = [&](float a, float b, float cc, float d) {
-        return 0.5f * (2.0f * b + (-a + cc) * t + (2.0f * a - 5.0f * b + 4.0f * cc - d) * t2 + (-a + 3.0f * b - 3.0f * cc + d) * t3);
+        return 0.5f * (2.0f * b + (-a + cc) * t + (2.0f * a - 5.0f * b + 4.0f * cc - d) * t2 +
+                       (-a + 3.0f * b - 3.0f * cc + d) * t3);
     };
     return vec3(c(p0.x, p1.x, p2.x, p3.x), c(p0.y, p1.y, p2.y, p3.y), c(p0.z, p1.z, p2.z, p3.z));
 }
@@ -75,8 +79,9 @@ int8_t spineBone(float z) {
 }
 
 // A straight or curved tube along `path`, radius from `r0` to `r1`, closed by a tip.
-void tube(MeshBuilder& mb, const std::vector<Vec3>& path, float r0, float r1, const std::vector<int8_t>& bones,
-          const UvRect& rect, Vec3 up, int32_t segments, bool tipped, uint8_t smoothing) {
+void tube(MeshBuilder& mb, const std::vector<Vec3>& path, float r0, float r1,
+          const std::vector<int8_t>& bones, const UvRect& rect, Vec3 up, int32_t segments,
+          bool tipped, uint8_t smoothing) {
     std::vector<Ring> rings;
     size_t count = tipped ? path.size() - 1 : path.size();
     for (size_t i = 0; i < count; ++i) {
@@ -120,8 +125,9 @@ void addBody(MeshBuilder& mb) {
         vec3(0, 0.1f, 0.0f),   vec3(0, 0.3f, 4.5f),   vec3(0, 1.2f, 8.0f),   vec3(0, 2.8f, 10.5f),
         vec3(0, 4.6f, 12.8f),  vec3(0, 5.8f, 14.6f)};
     const std::vector<std::pair<float, float>> radius = {
-        {-27.5f, 0.1f}, {-25.0f, 0.35f}, {-22.0f, 0.55f}, {-18.5f, 0.75f}, {-15.0f, 1.0f}, {-11.5f, 1.35f},
-        {-8.0f, 2.0f},  {-4.5f, 2.9f},   {-1.0f, 3.5f},   {2.5f, 3.7f},    {5.0f, 3.1f},   {7.0f, 2.1f},
+        {-27.5f, 0.1f}, {-25.0f, 0.35f}, {-22.0f, 0.55f}, {-18.5f, 0.75f},
+        {-15.0f, 1.0f}, {-11.5f, 1.35f}, {-8.0f, 2.0f},   {-4.5f, 2.9f},
+        {-1.0f, 3.5f},  {2.5f, 3.7f},    {5.0f, 3.1f},    {7.0f, 2.1f},
         {8.5f, 1.5f},   {10.5f, 1.3f},   {12.8f, 1.2f},   {14.6f, 1.3f}};
     // Arc length table of the spine curve.
     const int kSamples = 600;
@@ -130,7 +136,8 @@ void addBody(MeshBuilder& mb) {
     std::vector<float> arc;
     for (int i = 0; i <= kSamples; ++i) {
         Vec3 p = catmullRom(spine, last * static_cast<float>(i) / kSamples);
-        arc.push_back(points.empty() ? 0.0f : arc.back() + static_cast<float>(length(p - points.back())));
+        arc.push_back(points.empty() ? 0.0f
+                                     : arc.back() + static_cast<float>(length(p - points.back())));
         points.push_back(p);
     }
     float total = arc.back();
@@ -141,7 +148,8 @@ void addBody(MeshBuilder& mb) {
     for (float s = 0.9f; s < total - 0.05f; s += kStep) {
         while (sample + 1 < points.size() && arc[sample + 1] < s) ++sample;
         Vec3 p = points[sample];
-        Vec3 tangent = points[std::min(points.size() - 1, sample + 1)] - points[sample > 0 ? sample - 1 : 0];
+        Vec3 tangent =
+            points[std::min(points.size() - 1, sample + 1)] - points[sample > 0 ? sample - 1 : 0];
         Ring ring;
         ring.centre = p;
         frameAround(tangent, vec3(0, 1, 0), ring);
@@ -166,7 +174,8 @@ void addBody(MeshBuilder& mb) {
         Vec3 apex = lerp(a, b, 0.2f) + rings[i].axisY * height - normalize(b - a) * (height * 0.6f);
         int8_t bone = rings[i].bone;
         uint16_t ia = mb.vertex(a, bone), ib = mb.vertex(b, bone), ic = mb.vertex(apex, bone);
-        Uv ua = kHornRect.at(0.2f, 0.0f), ub = kHornRect.at(0.8f, 0.0f), uc = kHornRect.at(0.5f, 1.0f);
+        Uv ua = kHornRect.at(0.2f, 0.0f), ub = kHornRect.at(0.8f, 0.0f),
+           uc = kHornRect.at(0.5f, 1.0f);
         mb.triangle(ia, ib, ic, ua, ub, uc, kSpikeFront);
         mb.triangle(ia, ic, ib, ua, uc, ub, kSpikeFront);
     }
@@ -176,10 +185,10 @@ void addHead(MeshBuilder& mb) {
     struct Section {
         float z, y, rx, ry, flatten;
     };
-    const Section head[] = {{13.8f, 6.1f, 1.35f, 1.45f, 0.0f}, {14.8f, 6.3f, 1.65f, 1.6f, 0.3f},
+    const Section head[] = {{13.8f, 6.1f, 1.35f, 1.45f, 0.0f},  {14.8f, 6.3f, 1.65f, 1.6f, 0.3f},
                             {15.8f, 6.45f, 1.75f, 1.55f, 0.5f}, {16.8f, 6.35f, 1.6f, 1.35f, 0.6f},
                             {17.8f, 6.05f, 1.25f, 1.05f, 0.6f}, {18.8f, 5.85f, 1.1f, 0.88f, 0.6f},
-                            {19.8f, 5.7f, 1.05f, 0.78f, 0.62f},  {20.8f, 5.6f, 1.0f, 0.68f, 0.62f},
+                            {19.8f, 5.7f, 1.05f, 0.78f, 0.62f}, {20.8f, 5.6f, 1.0f, 0.68f, 0.62f},
                             {21.7f, 5.5f, 0.85f, 0.52f, 0.6f}};
     std::vector<Ring> rings;
     int n = static_cast<int>(sizeof head / sizeof head[0]);
@@ -198,8 +207,8 @@ void addHead(MeshBuilder& mb) {
 
     // Lower jaw, hinged at the jaw joint; its flat top closes under the upper jaw.
     const Section jaw[] = {{15.2f, 5.45f, 1.25f, 0.75f, 0.7f}, {16.5f, 5.35f, 1.2f, 0.7f, 0.7f},
-                           {18.0f, 5.15f, 1.0f, 0.6f, 0.7f},  {19.5f, 5.05f, 0.95f, 0.5f, 0.7f},
-                           {20.8f, 5.0f, 0.85f, 0.42f, 0.7f},   {21.6f, 5.02f, 0.7f, 0.32f, 0.7f}};
+                           {18.0f, 5.15f, 1.0f, 0.6f, 0.7f},   {19.5f, 5.05f, 0.95f, 0.5f, 0.7f},
+                           {20.8f, 5.0f, 0.85f, 0.42f, 0.7f},  {21.6f, 5.02f, 0.7f, 0.32f, 0.7f}};
     rings.clear();
     n = static_cast<int>(sizeof jaw / sizeof jaw[0]);
     for (int i = 0; i < n; ++i) {
@@ -225,34 +234,37 @@ void addHead(MeshBuilder& mb) {
         std::vector<Vec3> horn;
         for (int i = 0; i <= 5; ++i) {
             float f = static_cast<float>(i) / 5.0f;
-            horn.push_back(vec3(side * (0.9f + 0.9f * f), 7.2f + 1.6f * f - 0.5f * f * f, 15.3f - 3.6f * f));
+            horn.push_back(
+                vec3(side * (0.9f + 0.9f * f), 7.2f + 1.6f * f - 0.5f * f * f, 15.3f - 3.6f * f));
         }
-        tube(mb, horn, 0.5f, 0.05f, std::vector<int8_t>(horn.size(), kHead), kHornRect, vec3(0, 0, 1), 8, true, kHornSmooth);
+        tube(mb, horn, 0.5f, 0.05f, std::vector<int8_t>(horn.size(), kHead), kHornRect,
+             vec3(0, 0, 1), 8, true, kHornSmooth);
         // Teeth along the edge of the upper jaw.
         for (int i = 0; i < 4; ++i) {
             float z = 18.2f + 1.0f * static_cast<float>(i);
             float x = side * (0.86f - 0.04f * static_cast<float>(i));
             float y = 5.62f - 0.08f * static_cast<float>(i);
-            tube(mb, {vec3(x, y + 0.1f, z), vec3(x, y - 0.35f, z + 0.05f)}, 0.12f, 0.0f, {kHead, kHead}, kHornRect,
-                 vec3(0, 0, 1), 5, true, kHornSmooth);
+            tube(mb, {vec3(x, y + 0.1f, z), vec3(x, y - 0.35f, z + 0.05f)}, 0.12f, 0.0f,
+                 {kHead, kHead}, kHornRect, vec3(0, 0, 1), 5, true, kHornSmooth);
         }
     }
 }
 
 // A leg from its upper joint through the knee to the foot, with three claws.
-void addLeg(MeshBuilder& mb, int8_t upper, int8_t lower, Vec3 foot, float r0, float r1, float side) {
+void addLeg(MeshBuilder& mb, int8_t upper, int8_t lower, Vec3 foot, float r0, float r1,
+            float side) {
     Vec3 hip = jointPosition(upper), knee = jointPosition(lower);
     Vec3 inside = hip + vec3(-0.6f * side, 0.8f, 0);
-    tube(mb, {inside, hip, lerp(hip, knee, 0.5f), knee}, r0, r1 * 1.1f, {upper, upper, upper, upper}, kLimbRect, vec3(0, 0, 1), 8,
-         false, kSkinSmooth + 20);
-    tube(mb, {knee, lerp(knee, foot, 0.5f), foot}, r1 * 1.05f, r1 * 0.8f, {lower, lower, lower}, kLimbRect, vec3(0, 0, 1), 8, false,
-         kSkinSmooth + 20);
+    tube(mb, {inside, hip, lerp(hip, knee, 0.5f), knee}, r0, r1 * 1.1f,
+         {upper, upper, upper, upper}, kLimbRect, vec3(0, 0, 1), 8, false, kSkinSmooth + 20);
+    tube(mb, {knee, lerp(knee, foot, 0.5f), foot}, r1 * 1.05f, r1 * 0.8f, {lower, lower, lower},
+         kLimbRect, vec3(0, 0, 1), 8, false, kSkinSmooth + 20);
     Vec3 dir = normalize(foot - knee);
     for (int c = -1; c <= 1; ++c) {
         Vec3 base = foot + vec3(0.25f * static_cast<float>(c), 0, 0);
         Vec3 tip = base + dir * 0.9f + vec3(0.15f * static_cast<float>(c), -0.45f, 0);
-        tube(mb, {base, lerp(base, tip, 0.5f) + vec3(0, 0.05f, 0), tip}, 0.16f, 0.0f, {lower, lower, lower}, kHornRect,
-             vec3(0, 1, 0), 6, true, kHornSmooth);
+        tube(mb, {base, lerp(base, tip, 0.5f) + vec3(0, 0.05f, 0), tip}, 0.16f, 0.0f,
+             {lower, lower, lower}, kHornRect, vec3(0, 1, 0), 6, true, kHornSmooth);
     }
 }
 
@@ -268,17 +280,20 @@ struct WingSpoke {
 void addWing(MeshBuilder& mb, float side) {
     auto m = [&](Vec3 p) { return vec3(p.x * side, p.y, p.z); };
     auto b = [&](int8_t joint) { return side > 0 ? joint : mirrorJoint(joint); };
-    Vec3 s = jointPosition(kLeftShoulder), e = jointPosition(kLeftElbow), w = jointPosition(kLeftWrist);
-    const Vec3 tips[3] = {vec3(40.0f, 3.0f, -3.0f), vec3(33.0f, 2.2f, -12.0f), vec3(23.0f, 1.6f, -15.5f)};
+    Vec3 s = jointPosition(kLeftShoulder), e = jointPosition(kLeftElbow),
+         w = jointPosition(kLeftWrist);
+    const Vec3 tips[3] = {vec3(40.0f, 3.0f, -3.0f), vec3(33.0f, 2.2f, -12.0f),
+                          vec3(23.0f, 1.6f, -15.5f)};
     const Vec3 elbowTrail = vec3(13.0f, 1.8f, -11.5f);
     const Vec3 flank = vec3(2.2f, 0.8f, -6.5f);
 
     // Bones: the arm from inside the body to the wrist, then each finger.
     tube(mb, {m(s - vec3(1.8f, 0.3f, 0)), m(s), m(lerp(s, e, 0.5f)), m(e)}, 0.8f, 0.5f,
-         {b(kLeftShoulder), b(kLeftShoulder), b(kLeftShoulder), b(kLeftElbow)}, kLimbRect, vec3(0, 1, 0), 8, false,
-         kSkinSmooth + 30);
-    tube(mb, {m(e), m(lerp(e, w, 0.5f)), m(w)}, 0.5f, 0.38f, {b(kLeftElbow), b(kLeftElbow), b(kLeftWrist)}, kLimbRect,
+         {b(kLeftShoulder), b(kLeftShoulder), b(kLeftShoulder), b(kLeftElbow)}, kLimbRect,
          vec3(0, 1, 0), 8, false, kSkinSmooth + 30);
+    tube(mb, {m(e), m(lerp(e, w, 0.5f)), m(w)}, 0.5f, 0.38f,
+         {b(kLeftElbow), b(kLeftElbow), b(kLeftWrist)}, kLimbRect, vec3(0, 1, 0), 8, false,
+         kSkinSmooth + 30);
     for (int f = 0; f < 3; ++f) {
         int8_t bone = b(static_cast<int8_t>(kLeftFinger1 + f));
         std::vector<Vec3> path;
@@ -291,8 +306,9 @@ void addWing(MeshBuilder& mb, float side) {
     }
     Vec3 clawBase = w + vec3(0.2f, 0.1f, 0.3f);
     Vec3 clawTip = w + vec3(0.9f, 0.6f, 2.2f);
-    tube(mb, {m(clawBase), m(lerp(clawBase, clawTip, 0.5f) + vec3(0, 0.2f, 0)), m(clawTip)}, 0.28f, 0.0f,
-         {b(kLeftWrist), b(kLeftWrist), b(kLeftWrist)}, kHornRect, vec3(0, 1, 0), 6, true, kHornSmooth);
+    tube(mb, {m(clawBase), m(lerp(clawBase, clawTip, 0.5f) + vec3(0, 0.2f, 0)), m(clawTip)}, 0.28f,
+         0.0f, {b(kLeftWrist), b(kLeftWrist), b(kLeftWrist)}, kHornRect, vec3(0, 1, 0), 6, true,
+         kHornSmooth);
 
     // Membrane: panels between consecutive spokes, one grid, the trailing edge scalloped between
     // the spoke tips. Columns on a panel border are shared by both panels.
@@ -330,7 +346,8 @@ void addWing(MeshBuilder& mb, float side) {
             outer = lerp(outer, inner, sag);
             Vec3 p = lerp(inner, outer, v);
             // A little billow below the bones.
-            p.y -= 0.5f * std::sin(static_cast<float>(M_PI) * v) * std::sin(static_cast<float>(M_PI) * u) * (panel < 3 ? 1.0f : 0.6f);
+            p.y -= 0.5f * std::sin(static_cast<float>(M_PI) * v) *
+                   std::sin(static_cast<float>(M_PI) * u) * (panel < 3 ? 1.0f : 0.6f);
             int8_t bone;
             if (v < 0.12f) {
                 bone = u < 0.5f ? a.rootBone : c.rootBone;
@@ -342,8 +359,9 @@ void addWing(MeshBuilder& mb, float side) {
             if (row == 0 && panel < 2) bone = kLeftWrist;
             size_t index = static_cast<size_t>(row) * (totalColumns + 1) + column;
             grid[index] = vertexAt(m(p), b(bone));
-            uvs[index] = kWingRect.at(std::min(1.0f, std::max(0.0f, std::fabs(p.x) / kWingSpanX)),
-                                  std::min(1.0f, std::max(0.0f, (kWingFrontZ - p.z) / kWingDepthZ)));
+            uvs[index] =
+                kWingRect.at(std::min(1.0f, std::max(0.0f, std::fabs(p.x) / kWingSpanX)),
+                             std::min(1.0f, std::max(0.0f, (kWingFrontZ - p.z) / kWingDepthZ)));
         }
     }
     for (int row = 0; row < kRows; ++row) {
@@ -351,8 +369,8 @@ void addWing(MeshBuilder& mb, float side) {
             size_t i00 = static_cast<size_t>(row) * (totalColumns + 1) + column;
             size_t i10 = i00 + 1, i01 = i00 + (totalColumns + 1), i11 = i01 + 1;
             // Seen from above (the top face): rows run outwards, columns backwards.
-            mb.twoSidedQuad(grid[i00], grid[i01], grid[i11], grid[i10], uvs[i00], uvs[i01], uvs[i11], uvs[i10],
-                            kMembraneTop, kMembraneBottom);
+            mb.twoSidedQuad(grid[i00], grid[i01], grid[i11], grid[i10], uvs[i00], uvs[i01],
+                            uvs[i11], uvs[i10], kMembraneTop, kMembraneBottom);
         }
     }
     mb.mirrored = false;

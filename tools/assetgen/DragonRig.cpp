@@ -51,18 +51,25 @@ const DragonJoint kDragonJoints[kDragonJointCount] = {
 
 Vec3 jointPosition(int8_t joint) {
     Vec3 p;
-    p.set(kDragonJoints[joint].position[0], kDragonJoints[joint].position[1], kDragonJoints[joint].position[2]);
+    p.set(kDragonJoints[joint].position[0], kDragonJoints[joint].position[1],
+          kDragonJoints[joint].position[2]);
     return p;
 }
 
 int8_t mirrorJoint(int8_t joint) {
     switch (joint) {
-        case kLeftShoulder: case kLeftElbow: case kLeftWrist: case kLeftFinger1: case kLeftFinger2:
-        case kLeftFinger3:
-            return static_cast<int8_t>(joint + (kRightShoulder - kLeftShoulder));
-        case kRightShoulder: case kRightElbow: case kRightWrist: case kRightFinger1: case kRightFinger2:
-        case kRightFinger3:
-            return static_cast<int8_t>(joint - (kRightShoulder - kLeftShoulder));
+        case kLeftShoulder:
+        case kLeftElbow:
+        case kLeftWrist:
+        case kLeftFinger1:
+        case kLeftFinger2:
+        case kLeftFinger3: return static_cast<int8_t>(joint + (kRightShoulder - kLeftShoulder));
+        case kRightShoulder:
+        case kRightElbow:
+        case kRightWrist:
+        case kRightFinger1:
+        case kRightFinger2:
+        case kRightFinger3: return static_cast<int8_t>(joint - (kRightShoulder - kLeftShoulder));
         case kLeftArm: return kRightArm;
         case kLeftForefoot: return kRightForefoot;
         case kRightArm: return kLeftArm;
@@ -88,12 +95,12 @@ struct Motion {
     float neckPitch = 0.0f;  // spread over the neck; positive lowers the head
     float neckYaw = 0.0f;    // positive turns the head to the left
     float headPitch = 0.0f;
-    float jaw = 0.0f;        // opening of the jaw
-    float tailAmp = 0.0f;    // side-to-side swing of the tail
-    float tailCurl = 0.0f;   // positive lifts the tail
-    float neckWave = 0.0f;   // slow up-and-down undulation of the neck
-    float lookAround = 0.0f; // periodic turning of the head
-    float legs = 0.0f;       // 0 tucked under the body, 1 hanging down
+    float jaw = 0.0f;         // opening of the jaw
+    float tailAmp = 0.0f;     // side-to-side swing of the tail
+    float tailCurl = 0.0f;    // positive lifts the tail
+    float neckWave = 0.0f;    // slow up-and-down undulation of the neck
+    float lookAround = 0.0f;  // periodic turning of the head
+    float legs = 0.0f;        // 0 tucked under the body, 1 hanging down
 };
 
 // a·(1 - t) + b·t gives exactly a at t = 0 and exactly b at t = 1.
@@ -147,7 +154,7 @@ Motion gliding() {
 
 Motion breathing() {
     Motion m = slowFlapping();
-    m.neckPitch = 0.5f;   // the neck stretched out ahead
+    m.neckPitch = 0.5f;  // the neck stretched out ahead
     m.headPitch = -0.15f;
     m.neckWave = 0.02f;
     return m;
@@ -294,58 +301,61 @@ Motion idleHover() {
 struct ClipMotion {
     Motion from;
     Motion to;
-    int32_t beats;       // wing beats over the clip
-    int32_t tailWaves;   // tail and neck waves over the clip
-    Motion accent;       // blended in over the accent window
-    int32_t accentFirst; // frames; accentFirst == accentLast means none
+    int32_t beats;        // wing beats over the clip
+    int32_t tailWaves;    // tail and neck waves over the clip
+    Motion accent;        // blended in over the accent window
+    int32_t accentFirst;  // frames; accentFirst == accentLast means none
     int32_t accentLast;
     int32_t accentEase;  // frames to blend the accent in before its window and out after it
 };
 
-ClipMotion loop(const Motion& m, int32_t beats, int32_t tailWaves) { return ClipMotion{m, m, beats, tailWaves, m, 0, 0, 0}; }
+ClipMotion loop(const Motion& m, int32_t beats, int32_t tailWaves) {
+    return ClipMotion{m, m, beats, tailWaves, m, 0, 0, 0};
+}
 ClipMotion change(const Motion& a, const Motion& b, int32_t beats, int32_t tailWaves) {
     return ClipMotion{a, b, beats, tailWaves, b, 0, 0, 0};
 }
-ClipMotion accented(const Motion& base, const Motion& accent, int32_t beats, int32_t tailWaves, int32_t first,
-                    int32_t last, int32_t ease) {
+ClipMotion accented(const Motion& base, const Motion& accent, int32_t beats, int32_t tailWaves,
+                    int32_t first, int32_t last, int32_t ease) {
     return ClipMotion{base, base, beats, tailWaves, accent, first, last, ease};
 }
 
 const std::vector<ClipMotion>& clipMotions() {
     static const std::vector<ClipMotion> motions = {
-        loop(slowFlapping(), 1, 1),                                        // 0
-        loop(flapping(), 2, 1),                                            // 1: powerful flapping
-        loop(climbing(), 4, 2),                                            // 2
-        loop(gliding(), 1, 1),                                             // 3: glide
-        change(gliding(), diving(), 1, 1),                                 // 4
-        accented(breathing(), breathingAccent(breathing()), 3, 2, 325, 430, 5),  // 5: breathing smoke
-        change(flapping(), turning(1.0f), 3, 1),                           // 6
-        change(turning(1.0f), flapping(), 4, 2),                           // 7
-        loop(hovering(), 10, 2),                                           // 8: hovering, breathing
-        accented(flapping(), roaring(flapping()), 4, 2, 840, 885, 12),     // 9
-        loop(looking(), 1, 1),                                             // 10
-        loop(circling(), 1, 1),                                            // 11
-        change(circling(), diving(), 1, 1),                                // 12
-        change(diving(), pullingUp(), 4, 2),                               // 13
-        change(pullingUp(), flapping(), 4, 2),                             // 14
-        loop(soaring(), 2, 1),                                             // 15
-        loop(lashing(), 3, 2),                                             // 16
-        loop(shaking(), 3, 2),                                             // 17
-        loop(idleHover(), 3, 1),                                           // 18
-        loop(banking(1.0f), 1, 1),                                         // 19
-        loop(banking(-1.0f), 1, 1),                                        // 20
-        change(flapping(), flaring(), 3, 1),                               // 21
-        change(flaring(), perching(), 3, 1),                               // 22
-        change(perching(), cruising(), 5, 2),                              // 23
-        loop(cruising(), 8, 3),                                            // 24
-        change(cruising(), gliding(), 1, 1),                               // 25
-        accented(gliding(), roaring(gliding()), 1, 1, 2285, 2315, 12),     // 26
-        change(gliding(), flapping(), 5, 2),                               // 27
+        loop(slowFlapping(), 1, 1),         // 0
+        loop(flapping(), 2, 1),             // 1: powerful flapping
+        loop(climbing(), 4, 2),             // 2
+        loop(gliding(), 1, 1),              // 3: glide
+        change(gliding(), diving(), 1, 1),  // 4
+        accented(breathing(), breathingAccent(breathing()), 3, 2, 325, 430,
+                 5),                                                    // 5: breathing smoke
+        change(flapping(), turning(1.0f), 3, 1),                        // 6
+        change(turning(1.0f), flapping(), 4, 2),                        // 7
+        loop(hovering(), 10, 2),                                        // 8: hovering, breathing
+        accented(flapping(), roaring(flapping()), 4, 2, 840, 885, 12),  // 9
+        loop(looking(), 1, 1),                                          // 10
+        loop(circling(), 1, 1),                                         // 11
+        change(circling(), diving(), 1, 1),                             // 12
+        change(diving(), pullingUp(), 4, 2),                            // 13
+        change(pullingUp(), flapping(), 4, 2),                          // 14
+        loop(soaring(), 2, 1),                                          // 15
+        loop(lashing(), 3, 2),                                          // 16
+        loop(shaking(), 3, 2),                                          // 17
+        loop(idleHover(), 3, 1),                                        // 18
+        loop(banking(1.0f), 1, 1),                                      // 19
+        loop(banking(-1.0f), 1, 1),                                     // 20
+        change(flapping(), flaring(), 3, 1),                            // 21
+        change(flaring(), perching(), 3, 1),                            // 22
+        change(perching(), cruising(), 5, 2),                           // 23
+        loop(cruising(), 8, 3),                                         // 24
+        change(cruising(), gliding(), 1, 1),                            // 25
+        accented(gliding(), roaring(gliding()), 1, 1, 2285, 2315, 12),  // 26
+        change(gliding(), flapping(), 5, 2),                            // 27
         accented(slowFlapping(), breathingAccent(slowFlapping()), 4, 2, 2465, 2555, 12),  // 28
-        accented(idleHover(), roaring(idleHover()), 5, 2, 2600, 2660, 12),    // 29
-        accented(gliding(), diving(), 2, 2, 2720, 2820, 24),                   // 30
-        loop(slowFlapping(), 2, 1),                                        // 31
-        loop(flapping(), 2, 1),                                            // 32
+        accented(idleHover(), roaring(idleHover()), 5, 2, 2600, 2660, 12),                // 29
+        accented(gliding(), diving(), 2, 2, 2720, 2820, 24),                              // 30
+        loop(slowFlapping(), 2, 1),                                                       // 31
+        loop(flapping(), 2, 1),                                                           // 32
     };
     return motions;
 }
@@ -360,7 +370,8 @@ float smoothstep(float t) {
 // (fewer when the clip ends sooner).
 float accentWeight(int32_t frame, int32_t first, int32_t last, int32_t ease, int32_t clipLast) {
     if (first == last) return 0.0f;
-    if (frame < first) return smoothstep(static_cast<float>(frame - (first - ease)) / static_cast<float>(ease));
+    if (frame < first)
+        return smoothstep(static_cast<float>(frame - (first - ease)) / static_cast<float>(ease));
     if (frame <= last) return 1.0f;
     int32_t fadeOut = clipLast - last < ease ? clipLast - last : ease;
     return 1.0f - smoothstep(static_cast<float>(frame - last) / static_cast<float>(fadeOut));
@@ -390,11 +401,13 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
     const DragonClip& range = dragonClips[clip];
     const ClipMotion& cm = clipMotions()[static_cast<size_t>(clip)];
     int32_t span = range.lastFrame - range.firstFrame;
-    float phase = span > 0 ? static_cast<float>(frame - range.firstFrame) / static_cast<float>(span) : 0.0f;
+    float phase =
+        span > 0 ? static_cast<float>(frame - range.firstFrame) / static_cast<float>(span) : 0.0f;
     // The cycles restart at the clip's last frame, so its pose is the first one's.
     float cyclePhase = frame == range.lastFrame ? 0.0f : phase;
     Motion m = blend(cm.from, cm.to, smoothstep(phase));
-    float accent = accentWeight(frame, cm.accentFirst, cm.accentLast, cm.accentEase, range.lastFrame);
+    float accent =
+        accentWeight(frame, cm.accentFirst, cm.accentLast, cm.accentEase, range.lastFrame);
     if (accent > 0.0f) m = blend(m, cm.accent, accent);
 
     const float twoPi = 6.2831853f;
@@ -404,10 +417,11 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
 
     // Wings: the shoulder beats, elbow, wrist and finger tips follow with growing lag, so the
     // wing whips; folding sweeps the arm back, the forearm forward and the hand back along it.
-    setPair(rotations, kLeftShoulder, 0.15f * m.flapAmp * std::cos(w), 0.35f * m.fold + 0.12f * m.flapAmp * std::cos(w),
-            m.flapBias + m.flapAmp * beat);
+    setPair(rotations, kLeftShoulder, 0.15f * m.flapAmp * std::cos(w),
+            0.35f * m.fold + 0.12f * m.flapAmp * std::cos(w), m.flapBias + m.flapAmp * beat);
     setPair(rotations, kLeftElbow, 0.0f, -1.2f * m.fold, 0.3f * m.flapAmp * std::sin(w - 0.6f));
-    setPair(rotations, kLeftWrist, 0.0f, 1.9f * m.fold, 0.4f * m.flapAmp * std::sin(w - 1.2f) - 0.1f * m.fold);
+    setPair(rotations, kLeftWrist, 0.0f, 1.9f * m.fold,
+            0.4f * m.flapAmp * std::sin(w - 1.2f) - 0.1f * m.fold);
     setPair(rotations, kLeftFinger1, 0.0f, 0.35f * m.fold, 0.25f * m.flapAmp * std::sin(w - 1.7f));
     setPair(rotations, kLeftFinger2, 0.0f, 0.2f * m.fold, 0.18f * m.flapAmp * std::sin(w - 1.6f));
     setPair(rotations, kLeftFinger3, 0.0f, 0.05f * m.fold, 0.1f * m.flapAmp * std::sin(w - 1.5f));
@@ -419,12 +433,13 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
     const int8_t neck[3] = {kNeck1, kNeck2, kNeck3};
     for (int i = 0; i < 3; ++i) {
         float lag = 0.7f * static_cast<float>(i);
-        float pitch = m.neckPitch / 3.0f + m.neckWave * std::sin(wave - lag) - 0.03f * m.flapAmp * std::sin(w - lag);
+        float pitch = m.neckPitch / 3.0f + m.neckWave * std::sin(wave - lag) -
+                      0.03f * m.flapAmp * std::sin(w - lag);
         float yaw = m.neckYaw / 3.0f + m.lookAround / 3.0f * std::sin(wave - lag);
         set(rotations, neck[i], pitch, yaw, 0.0f);
     }
-    set(rotations, kHead, m.headPitch - 0.5f * m.neckWave * std::sin(wave - 2.1f), m.lookAround * 0.3f * std::sin(wave - 2.1f),
-        -0.6f * m.bank);
+    set(rotations, kHead, m.headPitch - 0.5f * m.neckWave * std::sin(wave - 2.1f),
+        m.lookAround * 0.3f * std::sin(wave - 2.1f), -0.6f * m.bank);
     set(rotations, kJaw, m.jaw, 0.0f, 0.0f);
     // Tail: a travelling wave from the hips to the tip, larger towards the tip.
     const int8_t tail[7] = {kHips, kTail1, kTail2, kTail3, kTail4, kTail5, kTail6};
@@ -432,7 +447,8 @@ void dragonPoseAt(int32_t frame, Vec3 rotations[kDragonJointCount]) {
         float lag = 0.75f * static_cast<float>(i);
         float grow = 0.4f + 0.12f * static_cast<float>(i);
         float yaw = m.tailAmp * grow * std::sin(wave - lag);
-        float pitch = -m.tailCurl / 7.0f + 0.06f * m.flapAmp * std::sin(w - 1.0f - lag) - 0.3f * m.bodyPitch / 7.0f;
+        float pitch = -m.tailCurl / 7.0f + 0.06f * m.flapAmp * std::sin(w - 1.0f - lag) -
+                      0.3f * m.bodyPitch / 7.0f;
         set(rotations, tail[i], pitch, yaw, 0.0f);
     }
     // Legs tucked back in flight; hanging they swing down from hip and shoulder.
@@ -462,7 +478,8 @@ bool addDragonSkeleton(Ms3dModel& model) {
         const DragonJoint& src = kDragonJoints[j];
         Ms3dJoint& dst = model.joints[j];
         std::strncpy(dst.name, src.name, sizeof dst.name - 1);
-        if (src.parent >= 0) std::strncpy(dst.parentName, kDragonJoints[src.parent].name, sizeof dst.parentName - 1);
+        if (src.parent >= 0)
+            std::strncpy(dst.parentName, kDragonJoints[src.parent].name, sizeof dst.parentName - 1);
         Vec3 local = jointPosition(j);
         if (src.parent >= 0) local = local - jointPosition(src.parent);
         dst.position[0] = local.x;

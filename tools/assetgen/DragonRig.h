@@ -53,9 +53,9 @@ enum DragonJointId : int8_t {
 
 struct DragonJoint {
     const char* name;
-    int8_t parent;        // -1 for the root
-    float position[3];    // bind position in model space
-    float rotation[3];    // bind rotation, radians
+    int8_t parent;      // -1 for the root
+    float position[3];  // bind position in model space
+    float rotation[3];  // bind rotation, radians
 };
 
 extern const DragonJoint kDragonJoints[kDragonJointCount];

@@ -15,12 +15,12 @@ constexpr int32_t kSize = 512;
 
 struct Palette {
     const char* name;
-    Colour back;       // scales on the back
-    Colour shine;      // the lit middle of a scale
-    Colour belly;      // belly plates
+    Colour back;   // scales on the back
+    Colour shine;  // the lit middle of a scale
+    Colour belly;  // belly plates
     Colour membrane;
     Colour vein;
-    Colour horn;       // horn and claw tips
+    Colour horn;  // horn and claw tips
     Colour eye;
     Colour mouth;
 };
@@ -51,7 +51,8 @@ Colour scales(const Palette& p, float x, float y, int32_t periodX, int32_t perio
     CellDistance cell = cellNoise(x, y, periodX, periodY, seed);
     float rim = smooth(0.0f, 0.12f, cell.second - cell.nearest);
     float variation = hashUnit(cell.cellX, cell.cellY, seed + 5u);
-    Colour c = mix(p.back, p.shine, clamp01(0.65f - cell.nearest * 0.8f) * (0.6f + 0.5f * variation));
+    Colour c =
+        mix(p.back, p.shine, clamp01(0.65f - cell.nearest * 0.8f) * (0.6f + 0.5f * variation));
     return scaled(c, 0.45f + 0.55f * rim);
 }
 
@@ -89,7 +90,8 @@ void paintHead(Image& img, const Palette& p) {
         // Inside of the mouth where the two jaws meet, with a lighter gum line.
         float mouth = smooth(0.3f, 0.22f, fromMouth);
         Colour c = mix(skin, p.mouth, mouth);
-        c = mix(c, scaled(p.mouth, 1.6f), smooth(0.3f, 0.27f, fromMouth) * smooth(0.2f, 0.27f, fromMouth));
+        c = mix(c, scaled(p.mouth, 1.6f),
+                smooth(0.3f, 0.27f, fromMouth) * smooth(0.2f, 0.27f, fromMouth));
         return c;
     });
 }
@@ -114,7 +116,9 @@ void paintLimb(Image& img, const Palette& p) {
 
 void paintHorn(Image& img, const Palette& p) {
     paintRect(img, kHornRect, [&](float u, float v, size_t) {
-        float ridges = 0.85f + 0.15f * std::sin(v * 60.0f + fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 2, 51u) * 4.0f);
+        float ridges =
+            0.85f +
+            0.15f * std::sin(v * 60.0f + fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 2, 51u) * 4.0f);
         Colour base = scaled(p.back, 0.7f);
         return scaled(mix(base, p.horn, smooth(0.0f, 0.8f, v)), ridges);
     });
@@ -140,7 +144,8 @@ std::vector<float> wingVeins(int32_t width, int32_t height) {
         float px = ax, pz = az;
         for (int i = 1; i <= kPieces; ++i) {
             float f = static_cast<float>(i) / kPieces;
-            float wobble = i < kPieces ? (hashUnit(i, static_cast<int32_t>(seed), 61u) - 0.5f) * 1.2f : 0.0f;
+            float wobble =
+                i < kPieces ? (hashUnit(i, static_cast<int32_t>(seed), 61u) - 0.5f) * 1.2f : 0.0f;
             float nx = ax + (bx - ax) * f + wobble * (bz - az) * 0.06f;
             float nz = az + (bz - az) * f - wobble * (bx - ax) * 0.06f;
             veins.push_back(Segment{px, pz, nx, nz, w * (1.0f - 0.6f * f)});
@@ -154,13 +159,14 @@ std::vector<float> wingVeins(int32_t width, int32_t height) {
     for (int f = 0; f < 2; ++f) {
         for (int k = 1; k <= 3; ++k) {
             float t = static_cast<float>(k) / 4.0f;
-            vein(wx, wz, tips[f][0] + (tips[f + 1][0] - tips[f][0]) * t, tips[f][1] + (tips[f + 1][1] - tips[f][1]) * t,
-                 0.11f, seed++);
+            vein(wx, wz, tips[f][0] + (tips[f + 1][0] - tips[f][0]) * t,
+                 tips[f][1] + (tips[f + 1][1] - tips[f][1]) * t, 0.11f, seed++);
         }
     }
     for (int k = 0; k < 5; ++k) {
         float t = static_cast<float>(k) / 5.0f;
-        vein(18.0f - 14.0f * t, 3.5f - 1.5f * t, 23.0f - 19.0f * t, -15.5f + 8.0f * t, 0.13f, seed++);
+        vein(18.0f - 14.0f * t, 3.5f - 1.5f * t, 23.0f - 19.0f * t, -15.5f + 8.0f * t, 0.13f,
+             seed++);
     }
     for (int f = 0; f < 3; ++f) {
         for (int k = 1; k <= 4; ++k) {
@@ -172,7 +178,8 @@ std::vector<float> wingVeins(int32_t width, int32_t height) {
     std::vector<float> weight(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            float mx = (x + 0.5f) / width * kWingSpanX, mz = kWingFrontZ - (y + 0.5f) / height * kWingDepthZ;
+            float mx = (x + 0.5f) / width * kWingSpanX,
+                  mz = kWingFrontZ - (y + 0.5f) / height * kWingDepthZ;
             float nearest = 1e9f, w = 0.1f;
             for (const Segment& s : veins) {
                 float d = segmentDistance(mx, mz, s.ax, s.az, s.bx, s.bz) - s.width;
@@ -211,17 +218,18 @@ Image paintSkin(const Palette& p, const std::vector<float>& veins) {
 
 std::vector<DragonSkin> makeDragonSkins() {
     const Palette palettes[4] = {
-        {"crimson", rgb(110, 18, 16), rgb(205, 60, 40), rgb(222, 170, 95), rgb(150, 45, 32), rgb(70, 12, 10),
-         rgb(235, 222, 190), rgb(255, 190, 40), rgb(80, 14, 16)},
-        {"emerald", rgb(18, 80, 40), rgb(80, 175, 90), rgb(196, 204, 128), rgb(56, 122, 72), rgb(14, 44, 22),
-         rgb(226, 228, 200), rgb(250, 225, 60), rgb(70, 20, 24)},
-        {"obsidian", rgb(40, 36, 50), rgb(125, 108, 155), rgb(130, 106, 92), rgb(82, 64, 88), rgb(22, 16, 28),
-         rgb(200, 196, 210), rgb(255, 70, 30), rgb(60, 10, 14)},
-        {"gold", rgb(150, 102, 24), rgb(250, 212, 96), rgb(244, 228, 174), rgb(204, 146, 64), rgb(112, 64, 18),
-         rgb(250, 244, 220), rgb(90, 200, 255), rgb(90, 26, 20)},
+        {"crimson", rgb(110, 18, 16), rgb(205, 60, 40), rgb(222, 170, 95), rgb(150, 45, 32),
+         rgb(70, 12, 10), rgb(235, 222, 190), rgb(255, 190, 40), rgb(80, 14, 16)},
+        {"emerald", rgb(18, 80, 40), rgb(80, 175, 90), rgb(196, 204, 128), rgb(56, 122, 72),
+         rgb(14, 44, 22), rgb(226, 228, 200), rgb(250, 225, 60), rgb(70, 20, 24)},
+        {"obsidian", rgb(40, 36, 50), rgb(125, 108, 155), rgb(130, 106, 92), rgb(82, 64, 88),
+         rgb(22, 16, 28), rgb(200, 196, 210), rgb(255, 70, 30), rgb(60, 10, 14)},
+        {"gold", rgb(150, 102, 24), rgb(250, 212, 96), rgb(244, 228, 174), rgb(204, 146, 64),
+         rgb(112, 64, 18), rgb(250, 244, 220), rgb(90, 200, 255), rgb(90, 26, 20)},
     };
     const std::vector<float> veins =
-        wingVeins(static_cast<int32_t>((kWingRect.s1 - kWingRect.s0) * kSize), static_cast<int32_t>((kWingRect.t1 - kWingRect.t0) * kSize));
+        wingVeins(static_cast<int32_t>((kWingRect.s1 - kWingRect.s0) * kSize),
+                  static_cast<int32_t>((kWingRect.t1 - kWingRect.t0) * kSize));
     std::vector<DragonSkin> skins;
     for (const Palette& p : palettes) skins.push_back(DragonSkin{p.name, paintSkin(p, veins)});
     return skins;

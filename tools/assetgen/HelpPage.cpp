@@ -109,7 +109,8 @@ sway and other wlroots compositors <code>swayidle</code> starts it after 5 minut
 <p>A pack (<code>.kvr</code>) holds one MilkShape 3D model (MS3D, version 3 or 4) and one texture
 per material of the model, in material order: 24- or 32-bit TGA images (uncompressed or
 run-length encoded) and JPEG pictures. Textures must be powers of two on each side, and
-at most )" + std::to_string(kMaxTextureSide) + R"( pixels wide and high: the saver refuses a larger
+at most )" +
+           std::to_string(kMaxTextureSide) + R"( pixels wide and high: the saver refuses a larger
 image. The tool <code>kvrpack</code> builds and checks them. It converts three kinds of input, and says so:
 a TGA stored top to bottom or right to left, or with an image ID or origin, is rewritten bottom
 to top without them (the saver shows rows in file order and refuses the rest); a PNG becomes a TGA

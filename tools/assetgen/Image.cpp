@@ -22,7 +22,8 @@ Colour mix(Colour a, Colour b, float t) {
 Colour scaled(Colour c, float factor) { return Colour{c.r * factor, c.g * factor, c.b * factor}; }
 
 Colour rgb(int r, int g, int b) {
-    return Colour{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f};
+    return Colour{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                  static_cast<float>(b) / 255.0f};
 }
 
 Image::Image(int32_t w, int32_t h, int32_t c)
@@ -49,14 +50,16 @@ void Image::blend(int32_t x, int32_t y, Colour c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0.0f) return;
     uint8_t* p = at(x, y);
     float alpha = channels == 4 ? p[3] / 255.0f : 1.0f;
-    set(x, y, mix(get(x, y), c, std::min(1.0f, coverage)), std::max(alpha, std::min(1.0f, coverage)));
+    set(x, y, mix(get(x, y), c, std::min(1.0f, coverage)),
+        std::max(alpha, std::min(1.0f, coverage)));
 }
 
 std::vector<uint8_t> Image::bottomUpRows() const {
     std::vector<uint8_t> out(pixels.size());
     size_t row = static_cast<size_t>(width) * channels;
     for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(&out[static_cast<size_t>(height - 1 - y) * row], &pixels[static_cast<size_t>(y) * row], row);
+        std::memcpy(&out[static_cast<size_t>(height - 1 - y) * row],
+                    &pixels[static_cast<size_t>(y) * row], row);
     }
     return out;
 }

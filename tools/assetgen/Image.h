@@ -29,7 +29,9 @@ struct Image {
     Image() = default;
     Image(int32_t w, int32_t h, int32_t c);
 
-    uint8_t* at(int32_t x, int32_t y) { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
+    uint8_t* at(int32_t x, int32_t y) {
+        return &pixels[(static_cast<size_t>(y) * width + x) * channels];
+    }
     const uint8_t* at(int32_t x, int32_t y) const {
         return &pixels[(static_cast<size_t>(y) * width + x) * channels];
     }

@@ -7,7 +7,8 @@ namespace es {
 namespace {
 
 // BITMAPINFOHEADER of a DIB; an icon entry gives twice the height (colour rows, then the mask).
-void dibHeader(ByteWriter& w, int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t imageSize) {
+void dibHeader(ByteWriter& w, int32_t width, int32_t height, uint16_t bitsPerPixel,
+               uint32_t imageSize) {
     w.u32(40);
     w.i32(width);
     w.i32(height);
@@ -58,14 +59,16 @@ std::vector<uint8_t> encodeIco(const std::vector<Image>& images) {
         std::vector<uint8_t> dib;
         ByteWriter w{dib};
         uint32_t maskStride = ((static_cast<uint32_t>(image.width) + 31) / 32) * 4;
-        uint32_t imageSize = static_cast<uint32_t>(image.width * image.height * 4) + maskStride * image.height;
+        uint32_t imageSize =
+            static_cast<uint32_t>(image.width * image.height * 4) + maskStride * image.height;
         dibHeader(w, image.width, image.height * 2, 32, imageSize);
         for (int32_t y = image.height - 1; y >= 0; --y) dibRow(w, image, y, true);
         for (int32_t y = image.height - 1; y >= 0; --y) {
             std::vector<uint8_t> row(maskStride, 0);
             for (int32_t x = 0; x < image.width; ++x) {
                 bool transparent = image.channels == 4 && image.at(x, y)[3] < 128;
-                if (transparent) row[static_cast<size_t>(x) / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                if (transparent)
+                    row[static_cast<size_t>(x) / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
             }
             w.bytes(row.data(), row.size());
         }
@@ -80,7 +83,7 @@ std::vector<uint8_t> encodeIco(const std::vector<Image>& images) {
     for (size_t i = 0; i < images.size(); ++i) {
         w.u8(static_cast<uint8_t>(images[i].width >= 256 ? 0 : images[i].width));
         w.u8(static_cast<uint8_t>(images[i].height >= 256 ? 0 : images[i].height));
-        w.u8(0);   // no palette
+        w.u8(0);  // no palette
         w.u8(0);
         w.u16(1);  // planes
         w.u16(32);

@@ -23,7 +23,8 @@ Vec3 lerp(Vec3 a, Vec3 b, float t) {
 namespace {
 
 double dot(Vec3 a, Vec3 b) {
-    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+           static_cast<double>(a.z) * b.z;
 }
 
 void copyName(char* out, size_t size, const std::string& name) {
@@ -49,7 +50,8 @@ uint16_t MeshBuilder::vertex(Vec3 position, int8_t bone) {
     return static_cast<uint16_t>(vertices.size() - 1);
 }
 
-void MeshBuilder::triangle(uint16_t a, uint16_t b, uint16_t c, Uv ua, Uv ub, Uv uc, uint8_t smoothing) {
+void MeshBuilder::triangle(uint16_t a, uint16_t b, uint16_t c, Uv ua, Uv ub, Uv uc,
+                           uint8_t smoothing) {
     if (a == b || b == c || a == c) return;
     if (mirrored) {
         std::swap(b, c);
@@ -74,14 +76,15 @@ void MeshBuilder::quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv
     triangle(a, c, d, ua, uc, ud, smoothing);
 }
 
-void MeshBuilder::twoSidedQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv ub, Uv uc, Uv ud,
-                               uint8_t front, uint8_t back) {
+void MeshBuilder::twoSidedQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv ub, Uv uc,
+                               Uv ud, uint8_t front, uint8_t back) {
     quad(a, b, c, d, ua, ub, uc, ud, front);
     quad(a, d, c, b, ua, ud, uc, ub, back);
 }
 
-void MeshBuilder::loft(const std::vector<Ring>& rings, int32_t segments, const UvRect& rect, uint8_t smoothing,
-                       const Vec3* startTip, int8_t startBone, const Vec3* endTip, int8_t endBone) {
+void MeshBuilder::loft(const std::vector<Ring>& rings, int32_t segments, const UvRect& rect,
+                       uint8_t smoothing, const Vec3* startTip, int8_t startBone,
+                       const Vec3* endTip, int8_t endBone) {
     std::vector<uint16_t> index;
     for (const Ring& ring : rings) {
         for (int32_t k = 0; k < segments; ++k) {
@@ -101,7 +104,8 @@ void MeshBuilder::loft(const std::vector<Ring>& rings, int32_t segments, const U
             int32_t k1 = (k + 1) % segments;
             uint16_t a = index[r * segments + k], b = index[r * segments + k1];
             uint16_t c = index[(r + 1) * segments + k1], d = index[(r + 1) * segments + k];
-            quad(a, d, c, b, uvAt(r, k), uvAt(r + 1, k), uvAt(r + 1, k + 1), uvAt(r, k + 1), smoothing);
+            quad(a, d, c, b, uvAt(r, k), uvAt(r + 1, k), uvAt(r + 1, k + 1), uvAt(r, k + 1),
+                 smoothing);
         }
     }
     if (startTip) {
@@ -118,8 +122,8 @@ void MeshBuilder::loft(const std::vector<Ring>& rings, int32_t segments, const U
         for (int32_t k = 0; k < segments; ++k) {
             int32_t k1 = (k + 1) % segments;
             Uv tipUv = rect.at((k + 0.5f) / segments, std::min(1.0f, rings.back().v + 0.02f));
-            triangle(tip, index[last * segments + k1], index[last * segments + k], tipUv, uvAt(last, k + 1),
-                     uvAt(last, k), smoothing);
+            triangle(tip, index[last * segments + k1], index[last * segments + k], tipUv,
+                     uvAt(last, k + 1), uvAt(last, k), smoothing);
         }
     }
 }
@@ -132,7 +136,8 @@ void MeshBuilder::box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof
     }
     // One vertex set per face keeps every face's corners to itself.
     auto face = [&](int a, int b, int cc, int d, float width, uint8_t smoothing, float along0) {
-        uint16_t ia = vertex(c[a], -1), ib = vertex(c[b], -1), ic = vertex(c[cc], -1), id = vertex(c[d], -1);
+        uint16_t ia = vertex(c[a], -1), ib = vertex(c[b], -1), ic = vertex(c[cc], -1),
+                 id = vertex(c[d], -1);
         float s0 = along0 * u, s1 = (along0 + width) * u;
         // t runs down the picture, so the top of a wall takes the smaller t.
         float tLo = -lo.y * u, tHi = -hi.y * u;
@@ -143,10 +148,12 @@ void MeshBuilder::box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof
     face(1, 0, 2, 3, dx, 2, -hi.x);  // -z
     face(5, 1, 3, 7, dz, 3, -hi.z);  // +x
     face(0, 4, 6, 2, dz, 4, lo.z);   // -x
-    uint16_t t0 = vertex(c[2], -1), t1 = vertex(c[6], -1), t2 = vertex(c[7], -1), t3 = vertex(c[3], -1);
+    uint16_t t0 = vertex(c[2], -1), t1 = vertex(c[6], -1), t2 = vertex(c[7], -1),
+             t3 = vertex(c[3], -1);
     quad(t0, t1, t2, t3, roof.at(0, 0), roof.at(0, 1), roof.at(1, 1), roof.at(1, 0), 5);
     if (bottom) {
-        uint16_t b0 = vertex(c[0], -1), b1 = vertex(c[1], -1), b2 = vertex(c[5], -1), b3 = vertex(c[4], -1);
+        uint16_t b0 = vertex(c[0], -1), b1 = vertex(c[1], -1), b2 = vertex(c[5], -1),
+                 b3 = vertex(c[4], -1);
         quad(b0, b1, b2, b3, roof.at(0, 0), roof.at(1, 0), roof.at(1, 1), roof.at(0, 1), 6);
     }
 }
@@ -157,7 +164,8 @@ void MeshBuilder::computeNormals() {
     std::vector<Vec3> faceNormals(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         Triangle& tri = triangles[i];
-        Vec3 p[3] = {vertices[tri.v[0]].position, vertices[tri.v[1]].position, vertices[tri.v[2]].position};
+        Vec3 p[3] = {vertices[tri.v[0]].position, vertices[tri.v[1]].position,
+                     vertices[tri.v[2]].position};
         Vec3 n = cross(p[1] - p[0], p[2] - p[0]);
         double len = length(n);
         faceNormals[i] = len > 0.0 ? n * (1.0 / len) : vec3(0, 1, 0);

@@ -80,17 +80,20 @@ struct MeshBuilder {
     uint16_t vertex(Vec3 position, int8_t bone);
     // Corners counter-clockwise as seen from the front.
     void triangle(uint16_t a, uint16_t b, uint16_t c, Uv ua, Uv ub, Uv uc, uint8_t smoothing);
-    void quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv ub, Uv uc, Uv ud, uint8_t smoothing);
+    void quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv ub, Uv uc, Uv ud,
+              uint8_t smoothing);
     // Both faces of a thin sheet: the front with `front` smoothing, the back with `back`.
     void twoSidedQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, Uv ua, Uv ub, Uv uc, Uv ud,
                       uint8_t front, uint8_t back);
 
     // A closed tube through the rings (at least two), `segments` vertices round each ring, mapped
     // round the ring onto s and along it onto t of `rect`. A tip point closes an end to a cone.
-    void loft(const std::vector<Ring>& rings, int32_t segments, const UvRect& rect, uint8_t smoothing,
-              const Vec3* startTip, int8_t startBone, const Vec3* endTip, int8_t endBone);
+    void loft(const std::vector<Ring>& rings, int32_t segments, const UvRect& rect,
+              uint8_t smoothing, const Vec3* startTip, int8_t startBone, const Vec3* endTip,
+              int8_t endBone);
     // An axis-aligned box from `lo` to `hi` (all six faces), each face its own smoothing group.
-    // Side faces map `unitsPerRepeat` world units onto one texture repeat; the top maps into `roof`.
+    // Side faces map `unitsPerRepeat` world units onto one texture repeat; the top maps into
+    // `roof`.
     void box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof, bool bottom);
 
     void computeNormals();

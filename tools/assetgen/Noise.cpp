@@ -49,7 +49,8 @@ float valueNoise(float x, float y, int32_t periodX, int32_t periodY, uint32_t se
     return top + (bottom - top) * ty;
 }
 
-float fractalNoise(float x, float y, int32_t periodX, int32_t periodY, int32_t octaves, uint32_t seed) {
+float fractalNoise(float x, float y, int32_t periodX, int32_t periodY, int32_t octaves,
+                   uint32_t seed) {
     float sum = 0.0f, weight = 1.0f, total = 0.0f;
     for (int32_t o = 0; o < octaves; ++o) {
         sum += weight * valueNoise(x, y, periodX, periodY, seed + static_cast<uint32_t>(o) * 7919u);

@@ -16,7 +16,8 @@ float hashUnit(int32_t x, int32_t y, uint32_t seed);
 float valueNoise(float x, float y, int32_t periodX, int32_t periodY, uint32_t seed);
 // Sum of `octaves` layers of valueNoise, each twice the frequency and half the weight of the one
 // before, normalised to [0, 1]. The periods double with the frequency, so the sum keeps tiling.
-float fractalNoise(float x, float y, int32_t periodX, int32_t periodY, int32_t octaves, uint32_t seed);
+float fractalNoise(float x, float y, int32_t periodX, int32_t periodY, int32_t octaves,
+                   uint32_t seed);
 
 // Distance to the nearest and second-nearest feature point of a cellular (Worley) pattern with
 // one jittered point per cell; periodic like valueNoise. Used for scales and cobbles.

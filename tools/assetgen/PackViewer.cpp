@@ -21,21 +21,26 @@ void destroyTextures(TextureEntry*& textures, int32_t& count) {
 
 bool PackViewer::open(const std::string& dataDir, int32_t width, int32_t height) {
     if (!context.create(width, height)) return false;
-    std::string cityPath = dataDir + "/c.kvr", skyPath = dataDir + "/b1.kvr", dragonPath = dataDir + "/d.kvr";
+    std::string cityPath = dataDir + "/c.kvr", skyPath = dataDir + "/b1.kvr",
+                dragonPath = dataDir + "/d.kvr";
     if (!loadPack(cityPath.c_str(), &city, cityTextures, cityTextureCount) ||
         !loadPack(skyPath.c_str(), &sky, skyTextures, skyTextureCount)) {
-        std::fprintf(stderr, "assetgen: cannot load the city or sky pack from %s\n", dataDir.c_str());
+        std::fprintf(stderr, "assetgen: cannot load the city or sky pack from %s\n",
+                     dataDir.c_str());
         return false;
     }
     sky.scale(500.0f);
     Ms3dModel model;
-    if (!loadPack(dragonPath.c_str(), &model, dragonTextures, dragonTextureCount) || dragonTextureCount < 1) {
+    if (!loadPack(dragonPath.c_str(), &model, dragonTextures, dragonTextureCount) ||
+        dragonTextureCount < 1) {
         std::fprintf(stderr, "assetgen: cannot load the dragon pack from %s\n", dataDir.c_str());
         return false;
     }
     model.scale(0.25f);
     model.prepareSkeleton();
-    if (!skeleton.build(model) || !dragon.buildPrototype(skeleton, model, dragonTextures[0].textureId)) return false;
+    if (!skeleton.build(model) ||
+        !dragon.buildPrototype(skeleton, model, dragonTextures[0].textureId))
+        return false;
 
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -64,7 +69,8 @@ void PackViewer::begin(Vec3 eye, Vec3 target, bool fog) {
     glEnable(GL_CULL_FACE);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(context.width) / context.height, 1.0, fog ? 600.0 : 3000.0);
+    gluPerspective(45.0, static_cast<double>(context.width) / context.height, 1.0,
+                   fog ? 600.0 : 3000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0, 1.0, 0.0);
@@ -132,7 +138,8 @@ Image PackViewer::snapshot() const {
     context.readPixels(rgba.data());
     Image image(context.width, context.height, 3);
     for (int32_t y = 0; y < context.height; ++y) {
-        const unsigned char* row = &rgba[static_cast<size_t>(context.height - 1 - y) * context.width * 4];
+        const unsigned char* row =
+            &rgba[static_cast<size_t>(context.height - 1 - y) * context.width * 4];
         for (int32_t x = 0; x < context.width; ++x) {
             unsigned char* p = image.at(x, y);
             p[0] = row[x * 4];

@@ -25,7 +25,9 @@ bool addTexture(PackWriter& pack, const Image& image, TextureKind kind, uint32_t
         JpegOptions options;
         options.quality = 90;
         options.dotsPerInch = 96;
-        if (!encodeJpeg(image.pixels.data(), image.width, image.height, image.channels, options, bytes)) return false;
+        if (!encodeJpeg(image.pixels.data(), image.width, image.height, image.channels, options,
+                        bytes))
+            return false;
         pack.add(kEntryCompressed, alphaMode, std::move(bytes));
         return true;
     }
@@ -39,9 +41,10 @@ bool addTexture(PackWriter& pack, const Image& image, TextureKind kind, uint32_t
     }
     if (bits == 24 && image.channels != 3) return false;
     std::vector<uint8_t> rows = stored.bottomUpRows();
-    TgaEncoding encoding = kind == TextureKind::Tga24 ? TgaEncoding::Uncompressed : TgaEncoding::RunLength;
-    if (!writeTga(rows.data(), static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), bits, encoding,
-                  bytes)) {
+    TgaEncoding encoding =
+        kind == TextureKind::Tga24 ? TgaEncoding::Uncompressed : TgaEncoding::RunLength;
+    if (!writeTga(rows.data(), static_cast<uint32_t>(image.width),
+                  static_cast<uint32_t>(image.height), bits, encoding, bytes)) {
         return false;
     }
     pack.add(kEntryTga, alphaMode, std::move(bytes));
@@ -71,9 +74,11 @@ bool makeDragonPack(std::vector<uint8_t>& out) {
     Ms3dModel model;
     if (!buildDragonModel(model)) return false;
     // One skin per material, in material order, in all three kinds of texture.
-    const TextureKind kinds[4] = {TextureKind::Tga24, TextureKind::TgaRle32, TextureKind::Jpeg, TextureKind::Jpeg};
+    const TextureKind kinds[4] = {TextureKind::Tga24, TextureKind::TgaRle32, TextureKind::Jpeg,
+                                  TextureKind::Jpeg};
     std::vector<DragonSkin> skins = makeDragonSkins();
-    for (size_t i = 0; i < skins.size(); ++i) nameTexture(model, static_cast<int32_t>(i), skins[i].name, kinds[i % 4]);
+    for (size_t i = 0; i < skins.size(); ++i)
+        nameTexture(model, static_cast<int32_t>(i), skins[i].name, kinds[i % 4]);
     PackWriter pack;
     if (!addModel(pack, model)) return false;
     for (size_t i = 0; i < skins.size(); ++i) {
@@ -128,7 +133,8 @@ bool savePack(const std::string& path, bool (*make)(std::vector<uint8_t>&)) {
 
 bool generateAll(const std::string& dataDir, const std::string& resourceDir) {
     std::string html = helpPage();
-    if (!savePack(dataDir + "/c.kvr", makeCityPack) || !savePack(dataDir + "/b1.kvr", makeSkyPack) ||
+    if (!savePack(dataDir + "/c.kvr", makeCityPack) ||
+        !savePack(dataDir + "/b1.kvr", makeSkyPack) ||
         !savePack(dataDir + "/d.kvr", makeDragonPack) ||
         !save(dataDir + "/readme.htm", std::vector<uint8_t>(html.begin(), html.end())) ||
         !save(resourceDir + "/106.bmp", encodeBmp(makeSmokeSprite())) ||

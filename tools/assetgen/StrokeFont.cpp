@@ -22,18 +22,60 @@ struct Glyph {
 const std::vector<Glyph>& glyphs() {
     static const std::vector<Glyph> table = {
         {'E', 4.2f, {{0, 0, 0, 6}, {0, 6, 3.6f, 6}, {0, 3.1f, 2.8f, 3.1f}, {0, 0, 3.6f, 0}}},
-        {'m', 5.4f, {{0, 0, 0, 4}, {0, 3, 0.8f, 4}, {0.8f, 4, 1.8f, 4}, {1.8f, 4, 2.4f, 3}, {2.4f, 3, 2.4f, 0},
-                     {2.4f, 3, 3.2f, 4}, {3.2f, 4, 4.2f, 4}, {4.2f, 4, 4.8f, 3}, {4.8f, 3, 4.8f, 0}}},
-        {'b', 4.0f, {{0, 0, 0, 7}, {0, 3, 1, 4}, {1, 4, 2.4f, 4}, {2.4f, 4, 3.2f, 3}, {3.2f, 3, 3.2f, 1},
-                     {3.2f, 1, 2.4f, 0}, {2.4f, 0, 1, 0}, {1, 0, 0, 1}}},
-        {'e', 3.9f, {{0.1f, 2, 3.1f, 2}, {3.1f, 2, 3.1f, 3}, {3.1f, 3, 2.2f, 4}, {2.2f, 4, 0.9f, 4}, {0.9f, 4, 0, 3},
-                     {0, 3, 0, 1}, {0, 1, 0.9f, 0}, {0.9f, 0, 2.4f, 0}, {2.4f, 0, 3.1f, 0.6f}}},
+        {'m',
+         5.4f,
+         {{0, 0, 0, 4},
+          {0, 3, 0.8f, 4},
+          {0.8f, 4, 1.8f, 4},
+          {1.8f, 4, 2.4f, 3},
+          {2.4f, 3, 2.4f, 0},
+          {2.4f, 3, 3.2f, 4},
+          {3.2f, 4, 4.2f, 4},
+          {4.2f, 4, 4.8f, 3},
+          {4.8f, 3, 4.8f, 0}}},
+        {'b',
+         4.0f,
+         {{0, 0, 0, 7},
+          {0, 3, 1, 4},
+          {1, 4, 2.4f, 4},
+          {2.4f, 4, 3.2f, 3},
+          {3.2f, 3, 3.2f, 1},
+          {3.2f, 1, 2.4f, 0},
+          {2.4f, 0, 1, 0},
+          {1, 0, 0, 1}}},
+        {'e',
+         3.9f,
+         {{0.1f, 2, 3.1f, 2},
+          {3.1f, 2, 3.1f, 3},
+          {3.1f, 3, 2.2f, 4},
+          {2.2f, 4, 0.9f, 4},
+          {0.9f, 4, 0, 3},
+          {0, 3, 0, 1},
+          {0, 1, 0.9f, 0},
+          {0.9f, 0, 2.4f, 0},
+          {2.4f, 0, 3.1f, 0.6f}}},
         {'r', 2.9f, {{0, 0, 0, 4}, {0, 2.6f, 1.2f, 3.8f}, {1.2f, 3.8f, 2.5f, 4}}},
-        {'s', 3.5f, {{2.9f, 3.6f, 2.2f, 4}, {2.2f, 4, 0.8f, 4}, {0.8f, 4, 0.1f, 3.3f}, {0.1f, 3.3f, 0.6f, 2.4f},
-                     {0.6f, 2.4f, 2.4f, 1.7f}, {2.4f, 1.7f, 3.0f, 0.9f}, {3.0f, 0.9f, 2.3f, 0}, {2.3f, 0, 0.8f, 0},
-                     {0.8f, 0, 0, 0.5f}}},
-        {'p', 4.0f, {{0, -2.2f, 0, 4}, {0, 3, 1, 4}, {1, 4, 2.4f, 4}, {2.4f, 4, 3.2f, 3}, {3.2f, 3, 3.2f, 1},
-                     {3.2f, 1, 2.4f, 0}, {2.4f, 0, 1, 0}, {1, 0, 0, 1}}},
+        {'s',
+         3.5f,
+         {{2.9f, 3.6f, 2.2f, 4},
+          {2.2f, 4, 0.8f, 4},
+          {0.8f, 4, 0.1f, 3.3f},
+          {0.1f, 3.3f, 0.6f, 2.4f},
+          {0.6f, 2.4f, 2.4f, 1.7f},
+          {2.4f, 1.7f, 3.0f, 0.9f},
+          {3.0f, 0.9f, 2.3f, 0},
+          {2.3f, 0, 0.8f, 0},
+          {0.8f, 0, 0, 0.5f}}},
+        {'p',
+         4.0f,
+         {{0, -2.2f, 0, 4},
+          {0, 3, 1, 4},
+          {1, 4, 2.4f, 4},
+          {2.4f, 4, 3.2f, 3},
+          {3.2f, 3, 3.2f, 1},
+          {3.2f, 1, 2.4f, 0},
+          {2.4f, 0, 1, 0},
+          {1, 0, 0, 1}}},
         {'i', 1.6f, {{0.3f, 0, 0.3f, 4}, {0.3f, 5.3f, 0.3f, 5.7f}}},
         {' ', 2.0f, {}},
     };
@@ -50,7 +92,9 @@ const Glyph* find(char c) {
 float segmentDistance(float px, float py, const Stroke& s) {
     float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
     float len2 = dx * dx + dy * dy;
-    float t = len2 > 0.0f ? std::min(1.0f, std::max(0.0f, ((px - s.x0) * dx + (py - s.y0) * dy) / len2)) : 0.0f;
+    float t = len2 > 0.0f
+                  ? std::min(1.0f, std::max(0.0f, ((px - s.x0) * dx + (py - s.y0) * dy) / len2))
+                  : 0.0f;
     float cx = s.x0 + dx * t - px, cy = s.y0 + dy * t - py;
     return std::sqrt(cx * cx + cy * cy);
 }
@@ -66,7 +110,8 @@ float textWidth(const std::string& text, float size) {
     return width;
 }
 
-float drawText(Image& image, const std::string& text, float x, float y, float size, float weight, Colour colour) {
+float drawText(Image& image, const std::string& text, float x, float y, float size, float weight,
+               Colour colour) {
     float scale = size / 6.0f;
     float pen = x;
     for (char c : text) {
@@ -78,15 +123,19 @@ float drawText(Image& image, const std::string& text, float x, float y, float si
         // Strokes in pixel space.
         std::vector<Stroke> strokes;
         for (const Stroke& s : g->strokes) {
-            strokes.push_back(Stroke{pen + s.x0 * scale, y - s.y0 * scale, pen + s.x1 * scale, y - s.y1 * scale});
+            strokes.push_back(
+                Stroke{pen + s.x0 * scale, y - s.y0 * scale, pen + s.x1 * scale, y - s.y1 * scale});
         }
         float half = weight * 0.5f;
-        int32_t x0 = static_cast<int32_t>(std::floor(pen - weight)), x1 = static_cast<int32_t>(std::ceil(pen + g->advance * scale + weight));
-        int32_t y0 = static_cast<int32_t>(std::floor(y - 8.0f * scale - weight)), y1 = static_cast<int32_t>(std::ceil(y + 2.5f * scale + weight));
+        int32_t x0 = static_cast<int32_t>(std::floor(pen - weight)),
+                x1 = static_cast<int32_t>(std::ceil(pen + g->advance * scale + weight));
+        int32_t y0 = static_cast<int32_t>(std::floor(y - 8.0f * scale - weight)),
+                y1 = static_cast<int32_t>(std::ceil(y + 2.5f * scale + weight));
         for (int32_t py = std::max(0, y0); py < std::min(image.height, y1); ++py) {
             for (int32_t px = std::max(0, x0); px < std::min(image.width, x1); ++px) {
                 float d = 1e9f;
-                for (const Stroke& s : strokes) d = std::min(d, segmentDistance(px + 0.5f, py + 0.5f, s));
+                for (const Stroke& s : strokes)
+                    d = std::min(d, segmentDistance(px + 0.5f, py + 0.5f, s));
                 float coverage = std::min(1.0f, std::max(0.0f, half + 0.5f - d));
                 image.blend(px, py, colour, coverage);
             }

@@ -10,7 +10,8 @@ namespace es {
 
 // Draws `text` with its left end of the baseline at (x, y), `size` pixels high (cap height), the
 // strokes `weight` pixels wide; returns the text's width in pixels.
-float drawText(Image& image, const std::string& text, float x, float y, float size, float weight, Colour colour);
+float drawText(Image& image, const std::string& text, float x, float y, float size, float weight,
+               Colour colour);
 float textWidth(const std::string& text, float size);
 
 }  // namespace es

@@ -31,7 +31,9 @@ int preview(const std::string& dataDir, const std::string& outDir) {
     es::PackViewer viewer;
     if (!viewer.open(dataDir, 320, 240)) return 1;
     bool ok = true;
-    auto shot = [&](const std::string& name) { ok = writePpm(outDir + "/" + name + ".ppm", viewer.snapshot()) && ok; };
+    auto shot = [&](const std::string& name) {
+        ok = writePpm(outDir + "/" + name + ".ppm", viewer.snapshot()) && ok;
+    };
     // The played clips at their start, a third and two thirds in, from the side and from above.
     const int32_t clips[4] = {1, 3, 5, 8};
     const es::Vec3 at = vec3(0, 100, 0);
@@ -58,7 +60,8 @@ int preview(const std::string& dataDir, const std::string& outDir) {
         int32_t frame = (range.firstFrame + range.lastFrame) / 2;
         viewer.begin(vec3(-19, 103, 4), at, true);
         viewer.drawDragon(at, 0.0f, clip, clip, frame);
-        shot("other" + std::string(clip < 10 ? "0" : "") + std::to_string(clip) + "_f" + std::to_string(frame));
+        shot("other" + std::string(clip < 10 ? "0" : "") + std::to_string(clip) + "_f" +
+             std::to_string(frame));
     }
     for (int32_t skin = 0; skin < viewer.dragonTextureCount; ++skin) {
         viewer.begin(vec3(10, 108, -12), at, true);
@@ -103,7 +106,9 @@ int main(int argc, char** argv) {
     es::setPlatform(&platform);
     if (argc == 4 && std::strcmp(argv[1], "--preview") == 0) return preview(argv[2], argv[3]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen DATA_DIR RESOURCE_DIR\n       assetgen --preview DATA_DIR OUT_DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: assetgen DATA_DIR RESOURCE_DIR\n       assetgen --preview DATA_DIR OUT_DIR\n");
         return 2;
     }
     return es::generateAll(argv[1], argv[2]) ? 0 : 1;

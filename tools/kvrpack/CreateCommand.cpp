@@ -65,7 +65,8 @@ bool parseImage(const std::string& arg, ImageArgument& image, std::string& reaso
 
 // Two paths name the same file when their device and inode agree (links, "./", other spellings).
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -101,10 +102,10 @@ int imageEntry(const ImageArgument& image, ToolPlatform& platform,
             JpegDensity density;
             density.read(bytes.data(), bytes.size());
             if (!density.is96Dpi() && setDensity96(bytes))
-                std::printf("%s: it stored %s, now 96 dpi, so that Windows gives the texture its "
-                            "%u x %u pixels too\n",
-                            image.path.c_str(), density.describe().c_str(), size.width,
-                            size.height);
+                std::printf(
+                    "%s: it stored %s, now 96 dpi, so that Windows gives the texture its "
+                    "%u x %u pixels too\n",
+                    image.path.c_str(), density.describe().c_str(), size.width, size.height);
         }
     }
     if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
@@ -154,12 +155,12 @@ int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
     }
 
     if (images.size() != model.numMaterials)
-        std::fprintf(stderr,
-                     "kvrpack: warning: the model has %s but %s given; material i takes the "
-                     "image of entry i + 1\n",
-                     counted(model.numMaterials, "material").c_str(),
-                     (counted(images.size(), "image") + (images.size() == 1 ? " was" : " were"))
-                         .c_str());
+        std::fprintf(
+            stderr,
+            "kvrpack: warning: the model has %s but %s given; material i takes the "
+            "image of entry i + 1\n",
+            counted(model.numMaterials, "material").c_str(),
+            (counted(images.size(), "image") + (images.size() == 1 ? " was" : " were")).c_str());
 
     std::vector<unsigned char> packBytes;
     if (!pack.write(packBytes))

@@ -32,9 +32,8 @@ void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m
     std::printf("model: %s, %s, %s, %s, %s\n", counted(m.numVertices, "vertex", "vertices").c_str(),
                 counted(m.numTriangles, "triangle").c_str(), counted(m.numGroups, "group").c_str(),
                 counted(m.numMaterials, "material").c_str(), counted(m.numJoints, "joint").c_str());
-    std::printf("animation: %s fps, %d %s, %s ms\n", decimal(m.animationFps).c_str(),
-                m.totalFrames, m.totalFrames == 1 ? "frame" : "frames",
-                decimal(m.totalTime).c_str());
+    std::printf("animation: %s fps, %d %s, %s ms\n", decimal(m.animationFps).c_str(), m.totalFrames,
+                m.totalFrames == 1 ? "frame" : "frames", decimal(m.totalTime).c_str());
     for (uint16_t i = 0; i < m.numGroups; ++i) {
         const Ms3dGroup& g = m.groups[i];
         std::printf("group %u %s: material %d, %s\n", i,

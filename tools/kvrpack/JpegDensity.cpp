@@ -70,8 +70,8 @@ bool setDensity96(std::vector<unsigned char>& bytes) {
     density.read(bytes.data(), bytes.size());
     if (!density.stored) {
         // A JFIF 1.01 header right after the start of the image, with no thumbnail.
-        const unsigned char jfif[18] = {kMarker, kApp0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1,
-                                        0,       0,     0, 0,  0,   0,   0};
+        const unsigned char jfif[18] = {kMarker, kApp0, 0, 16, 'J', 'F', 'I', 'F', 0,
+                                        1,       1,     0, 0,  0,   0,   0,   0,   0};
         bytes.insert(bytes.begin() + 2, jfif, jfif + sizeof jfif);
         density.unitsAt = 2 + kUnitsOffset;
     }

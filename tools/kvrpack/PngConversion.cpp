@@ -60,8 +60,9 @@ bool pngToTga(const std::vector<unsigned char>& png, uint32_t alphaMode,
             alphaMode == static_cast<uint32_t>(kAlphaBrightness))
             note += " (its alpha mode no longer applies)";
     } else if (bake) {
-        note = "a 32-bit TGA entry whose alpha is the picture entry's brightness rule, worked "
-               "out now";
+        note =
+            "a 32-bit TGA entry whose alpha is the picture entry's brightness rule, worked "
+            "out now";
     } else {
         note = "a 24-bit TGA entry";
     }

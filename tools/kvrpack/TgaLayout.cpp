@@ -114,8 +114,8 @@ bool prepareTga(std::vector<unsigned char>& bytes, ToolPlatform& platform, Image
         failure = "the TGA image cannot be rewritten";
         return false;
     }
-    if (header.idLength) changes.push_back("its image ID (" + counted(header.idLength, "byte") +
-                                           ") was dropped");
+    if (header.idLength)
+        changes.push_back("its image ID (" + counted(header.idLength, "byte") + ") was dropped");
     if (header.originX || header.originY)
         changes.push_back("its origin (" + std::to_string(header.originX) + ", " +
                           std::to_string(header.originY) + ") was dropped");

@@ -6,10 +6,12 @@ namespace es {
 
 Quaternion quaternionFromEuler(float ax, float ay, float az) {
     const double hx = halfAngleRadians(ax), hy = halfAngleRadians(ay), hz = halfAngleRadians(az);
-    return quaternionFromHalfAngles(cosine(hx), sine(hx), cosine(hy), sine(hy), cosine(hz), sine(hz));
+    return quaternionFromHalfAngles(cosine(hx), sine(hx), cosine(hy), sine(hy), cosine(hz),
+                                    sine(hz));
 }
 
-Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz, double sz) {
+Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz,
+                                    double sz) {
     Quaternion q;
     q.x = sx * cy * cz - cx * sy * sz;
     q.y = cx * sy * cz + sx * cy * sz;

@@ -18,7 +18,8 @@ struct Quaternion {
 // Vec3::rotateEuler. Not renormalised.
 Quaternion quaternionFromEuler(float ax, float ay, float az);
 // The same rotation from the cosine and sine of each half angle, as quaternionFromEuler takes them.
-Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz, double sz);
+Quaternion quaternionFromHalfAngles(double cx, double sx, double cy, double sy, double cz,
+                                    double sz);
 // An angle in degrees as quaternionFromEuler halves it, in radians.
 inline double halfAngleRadians(float degrees) { return degrees * kDegToRad * 0.5; }
 // Rotation matrix of a unit quaternion, translation 0.

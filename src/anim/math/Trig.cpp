@@ -59,9 +59,7 @@ DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
     return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
-DoubleDouble negate(DoubleDouble a) {
-    return {-a.hi, -a.lo};
-}
+DoubleDouble negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
@@ -85,7 +83,7 @@ constexpr DoubleDouble kSineHead[] = {
     {0x1.952c77030ad4ap-49, 0x1.ac981465ddc6cp-103},
 };
 constexpr double kSineTail[] = {
-    -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66, -0x1.761b41316381ap-75,
+    -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,  -0x1.761b41316381ap-75,
     0x1.3f3ccdd165fa9p-84,  -0x1.d1ab1c2dccea3p-94, 0x1.259f98b4358adp-103,
 };
 constexpr DoubleDouble kCosineHead[] = {
@@ -101,7 +99,7 @@ constexpr DoubleDouble kCosineHead[] = {
     {-0x1.6827863b97d97p-53, -0x1.eec01221a8b0bp-107},
 };
 constexpr double kCosineTail[] = {
-    0x1.e542ba4020225p-62, -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80,
+    0x1.e542ba4020225p-62,  -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80,
     -0x1.88e85fc6a4e5ap-89, 0x1.0a18a2635085dp-98,
 };
 
@@ -118,16 +116,16 @@ constexpr double kArcSineSeries[] = {
 
 // The bits of 2/pi after the binary point, 32 to a word, as far as the largest double needs.
 constexpr uint32_t kTwoOverPi[] = {
-    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab,
-    0xdebbc561, 0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e,
-    0xe88235f5, 0x2ebb4484, 0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b,
-    0xbdf9283b, 0x1ff897ff, 0xde05980f, 0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7,
-    0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b, 0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1,
-    0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
+    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561,
+    0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484,
+    0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f,
+    0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b,
+    0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
 };
 
 template <size_t kHead, size_t kTail>
-DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail], DoubleDouble z) {
+DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail],
+                    DoubleDouble z) {
     double t = tail[kTail - 1];
     for (size_t k = kTail - 1; k-- > 0;) t = t * z.hi + tail[k];
     DoubleDouble p = {t, 0.0};
@@ -168,8 +166,9 @@ Reduction reduce(double ax) {
     for (int a = 0; a < 2; ++a) {
         uint64_t carry = 0;
         for (int j = 0; j < kWindow; ++j) {
-            const uint64_t t = static_cast<uint64_t>(mWords[a]) * kTwoOverPi[first + kWindow - 1 - j] +
-                               product[a + j] + carry;
+            const uint64_t t =
+                static_cast<uint64_t>(mWords[a]) * kTwoOverPi[first + kWindow - 1 - j] +
+                product[a + j] + carry;
             product[a + j] = static_cast<uint32_t>(t);
             carry = t >> 32;
         }
@@ -223,9 +222,7 @@ Reduction reduceAbsolute(double ax) {
     return reduce(ax);
 }
 
-bool isFinite(double ax) {
-    return ax <= std::numeric_limits<double>::max();
-}
+bool isFinite(double ax) { return ax <= std::numeric_limits<double>::max(); }
 
 // asin y for |y| <= 1/2, so |asin y| <= pi/6: the series in double gives 53 bits, and one Newton
 // step on sin in double-double doubles them.

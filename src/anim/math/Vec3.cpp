@@ -37,13 +37,9 @@ void Vec3::rotateEuler(float ax, float ay, float az) {
     }
 }
 
-Vec3 add(Vec3 a, Vec3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
+Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-Vec3 subtract(Vec3 a, Vec3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+Vec3 subtract(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 Vec3 scale(Vec3 v, double s) {
     return {static_cast<float>(v.x * s), static_cast<float>(v.y * s), static_cast<float>(v.z * s)};
@@ -56,13 +52,9 @@ double lengthSquared(Vec3 v) {
     return x * x + y * y + z * z;
 }
 
-double length(Vec3 v) {
-    return std::sqrt(lengthSquared(v));
-}
+double length(Vec3 v) { return std::sqrt(lengthSquared(v)); }
 
-double distanceSquared(Vec3 a, Vec3 b) {
-    return lengthSquared(subtract(a, b));
-}
+double distanceSquared(Vec3 a, Vec3 b) { return lengthSquared(subtract(a, b)); }
 
 Vec3 normalize(Vec3 v) {
     const double len = length(v);

@@ -38,20 +38,10 @@ double distanceSquared(Vec3 a, Vec3 b);
 Vec3 normalize(Vec3 v);
 Vec3 cross(Vec3 a, Vec3 b);
 
-inline Vec3 operator+(Vec3 a, Vec3 b) {
-    return add(a, b);
-}
-inline Vec3 operator-(Vec3 a, Vec3 b) {
-    return subtract(a, b);
-}
-inline Vec3 operator*(Vec3 v, double s) {
-    return scale(v, s);
-}
-inline Vec3& operator+=(Vec3& a, Vec3 b) {
-    return a = add(a, b);
-}
-inline Vec3& operator-=(Vec3& a, Vec3 b) {
-    return a = subtract(a, b);
-}
+inline Vec3 operator+(Vec3 a, Vec3 b) { return add(a, b); }
+inline Vec3 operator-(Vec3 a, Vec3 b) { return subtract(a, b); }
+inline Vec3 operator*(Vec3 v, double s) { return scale(v, s); }
+inline Vec3& operator+=(Vec3& a, Vec3 b) { return a = add(a, b); }
+inline Vec3& operator-=(Vec3& a, Vec3 b) { return a = subtract(a, b); }
 
 }  // namespace es

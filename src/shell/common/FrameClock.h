@@ -7,9 +7,9 @@
 namespace es {
 
 struct FrameClock {
-    int64_t frequency = 0;             // counter ticks per second; 1000 in millisecond mode
+    int64_t frequency = 0;  // counter ticks per second; 1000 in millisecond mode
     double secondsPerTick = 0.0;
-    uint32_t startMilliseconds = 0;    // millisecond mode only
+    uint32_t startMilliseconds = 0;  // millisecond mode only
     bool usePerformanceCounter = false;
     int64_t startCount = 0;
 

@@ -9,10 +9,14 @@
 namespace es {
 
 const OptionSpec SettingsOverrides::kOptions[] = {
-    {"dragons", OptionValue::Required},      {"trails", OptionValue::Choice, "on|off"},
-    {"no-trails"},                           {"trail-length", OptionValue::Required},
-    {"background", OptionValue::Required},   {"all-monitors"},
-    {"primary-only"},                        {"data", OptionValue::Required},
+    {"dragons", OptionValue::Required},
+    {"trails", OptionValue::Choice, "on|off"},
+    {"no-trails"},
+    {"trail-length", OptionValue::Required},
+    {"background", OptionValue::Required},
+    {"all-monitors"},
+    {"primary-only"},
+    {"data", OptionValue::Required},
 };
 const size_t SettingsOverrides::kOptionCount = sizeof kOptions / sizeof kOptions[0];
 

@@ -121,7 +121,8 @@ void writeTraceLine(std::FILE* out, int64_t frame, double dt, const Scene& scene
             writeDragon(out, world->dragons[i]);
         }
     }
-    std::fprintf(out, "],\"particles\":%" PRId32 "}\n", world ? liveParticles(world->particlePool) : 0);
+    std::fprintf(out, "],\"particles\":%" PRId32 "}\n",
+                 world ? liveParticles(world->particlePool) : 0);
 }
 
 bool TraceWriter::open(const char* path) {

@@ -44,7 +44,8 @@ struct Figures {
         std::printf("frames: %lld\n", static_cast<long long>(frames));
         std::printf("frames per second: %.1f\n",
                     wallSeconds > 0.0 ? static_cast<double>(frames) / wallSeconds : 0.0);
-        std::printf("World::update: %.3f ms per frame (CPU)\n", scene.worldUpdateSeconds * 1000.0 / n);
+        std::printf("World::update: %.3f ms per frame (CPU)\n",
+                    scene.worldUpdateSeconds * 1000.0 / n);
         std::printf("drawing: %.3f ms per frame (CPU)\n", scene.drawSeconds * 1000.0 / n);
         std::printf("whole frame: %.3f ms per frame (CPU)\n", frameCpuSeconds * 1000.0 / n);
     }
@@ -81,7 +82,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     }
 
     ShowRunner show;
-    const uint32_t seed = options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed =
+        options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     const bool started = show.start(settings, seed, width, height);
     FrameClock clock;
     clock.start();
@@ -100,8 +102,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
         for (int64_t frame = 1; !options.hasFrames || frame <= options.frames; ++frame) {
             if (stopSignal || platform.quitRequested) break;
             const double frameStart = options.benchmark ? cpuSeconds() : 0.0;
-            const double delta = options.hasFixedDt ? clampFrameDelta(options.fixedDt)
-                                                    : timing.step(clock.now());
+            const double delta =
+                options.hasFixedDt ? clampFrameDelta(options.fixedDt) : timing.step(clock.now());
             show.frame(delta);
             glFinish();  // the offscreen counterpart of the buffer swap: the frame is complete
             if (options.benchmark) figures.frameCpuSeconds += cpuSeconds() - frameStart;
@@ -109,7 +111,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
             trace.writeFrame(frame, delta, scene);
             if (!options.shotDir.empty() && frame % options.shotEvery == 0) {
                 char name[64];
-                std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame));
+                std::snprintf(name, sizeof name, "/frame-%06lld.png",
+                              static_cast<long long>(frame));
                 context.readPixels(shot.rgba.data());
                 if (!shot.write(options.shotDir + name)) {
                     status = 1;
@@ -126,7 +129,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     // Teardown in order: the scene while the context is current, then the context.
     show.stop();
     if (!trace.close()) {
-        std::fprintf(stderr, "emberspire: could not write the trace %s\n", options.tracePath.c_str());
+        std::fprintf(stderr, "emberspire: could not write the trace %s\n",
+                     options.tracePath.c_str());
         status = 1;
     }
     context.release();

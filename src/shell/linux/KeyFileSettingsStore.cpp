@@ -23,7 +23,8 @@ constexpr mode_t kNewFileMode = 0644;
 
 bool parses(const std::string& text) {
     GKeyFile* probe = g_key_file_new();
-    const bool ok = g_key_file_load_from_data(probe, text.data(), text.size(), G_KEY_FILE_NONE, nullptr);
+    const bool ok =
+        g_key_file_load_from_data(probe, text.data(), text.size(), G_KEY_FILE_NONE, nullptr);
     g_key_file_free(probe);
     return ok;
 }
@@ -242,8 +243,8 @@ void KeyFileSettingsStore::endRead() {}
 bool KeyFileSettingsStore::beginWrite() {
     readFile();
     if (state == FileState::Refused) {
-        failure = path + " was not read (" + refusal +
-                  "), and saving over it would lose what it holds.";
+        failure =
+            path + " was not read (" + refusal + "), and saving over it would lose what it holds.";
         return false;
     }
     std::string reason;

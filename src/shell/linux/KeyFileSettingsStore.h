@@ -78,7 +78,8 @@ void loadUserSettings(Settings& settings, bool& allMonitors);
 bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& failure);
 
 // The data folder used when the settings name none, ending with the separator: the build's data
-// folder (<build>/data/) for a program run from a build folder's bin/, else the installed one beside the program's prefix
+// folder (<build>/data/) for a program run from a build folder's bin/, else the installed one
+// beside the program's prefix
 // (<prefix>/share/emberspire/), else the installed one of the configured prefix.
 std::string defaultDataFolder();
 

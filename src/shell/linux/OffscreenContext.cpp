@@ -84,16 +84,28 @@ EGLDisplay sharedDisplay() {
 // The sizes asked are minimums and the configs come deepest colour first (10-bit channels before
 // 8-bit ones): take the first with exactly 8 bits a channel and a 24-bit depth buffer.
 bool chooseConfig(EGLDisplay display, EGLConfig& chosen) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                             EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_PBUFFER_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_ALPHA_SIZE,
+                             8,
+                             EGL_DEPTH_SIZE,
+                             24,
+                             EGL_NONE};
     EGLConfig configs[64];
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
     for (EGLint i = 0; i < count; ++i) {
         bool exact = true;
-        for (EGLint attribute : {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE,
-                                 EGL_DEPTH_SIZE}) {
+        for (EGLint attribute :
+             {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE}) {
             EGLint value = 0;
             eglGetConfigAttrib(display, configs[i], attribute, &value);
             exact = exact && value == (attribute == EGL_DEPTH_SIZE ? 24 : 8);

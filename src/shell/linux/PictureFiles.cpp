@@ -46,9 +46,9 @@ bool writePng(void* sink, png_rw_ptr write, png_flush_ptr flush, const unsigned 
         return false;
     }
     png_set_write_fn(png, sink, write, flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (sRgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     png_write_image(png, rows.data());
@@ -96,7 +96,8 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
     if (options.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(cinfo.next_scanline) * width * channels);
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(cinfo.next_scanline) *
+                                                         width * channels);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -106,19 +107,21 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
     return true;
 }
 
-bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels, bool interlaced,
-               std::vector<unsigned char>& out) {
+bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels,
+               bool interlaced, std::vector<unsigned char>& out) {
     out.clear();
-    if (writePng(&out, appendPngBytes, nullptr, pixels, width, height, channels, interlaced, false)) return true;
+    if (writePng(&out, appendPngBytes, nullptr, pixels, width, height, channels, interlaced, false))
+        return true;
     out.clear();
     return false;
 }
 
-bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t width, int32_t height,
-                  int channels) {
+bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t width,
+                  int32_t height, int channels) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = writePng(file, writePngBytes, flushPngFile, pixels, width, height, channels, false, true);
+    const bool written =
+        writePng(file, writePngBytes, flushPngFile, pixels, width, height, channels, false, true);
     return std::fclose(file) == 0 && written;
 }
 

@@ -10,9 +10,10 @@
 namespace es {
 
 struct JpegOptions {
-    int quality = 75;          // libjpeg's own default
+    int quality = 75;  // libjpeg's own default
     bool progressive = false;
-    bool fullChroma = false;   // no chroma subsampling, so flat colours come back within a unit or two
+    bool fullChroma =
+        false;  // no chroma subsampling, so flat colours come back within a unit or two
     uint16_t dotsPerInch = 0;  // JFIF density; 0 keeps libjpeg's unitless 1:1
 };
 
@@ -21,11 +22,11 @@ bool encodeJpeg(const unsigned char* pixels, int32_t width, int32_t height, int 
                 const JpegOptions& options, std::vector<unsigned char>& out);
 // `channels` 1 (grey), 3 (RGB) or 4 (RGBA); `interlaced` writes Adam7. False, with `out` empty,
 // for an empty picture, other channels or a libpng failure.
-bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels, bool interlaced,
-               std::vector<unsigned char>& out);
+bool encodePng(const unsigned char* pixels, int32_t width, int32_t height, int channels,
+               bool interlaced, std::vector<unsigned char>& out);
 // A non-interlaced PNG streamed to a file and marked sRGB, as a screen shows the frame. False when
 // the file cannot be written.
-bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t width, int32_t height,
-                  int channels);
+bool writePngFile(const std::string& path, const unsigned char* pixels, int32_t width,
+                  int32_t height, int channels);
 
 }  // namespace es

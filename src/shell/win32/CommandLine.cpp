@@ -43,25 +43,21 @@ SaverCommand parseCommandLine(const char* text) {
     char letter = *p;
     if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
     switch (letter) {
-    case 's':
-        command.mode = SaverMode::FullScreen;
-        break;
-    case 'p':
-    case 'l':
-        command.mode = SaverMode::Preview;
-        readHandle(p + 1, command);
-        break;
-    case 'c':
-        command.mode = SaverMode::Configure;
-        readHandle(p + 1, command);
-        break;
-    case 'a':
-        command.mode = SaverMode::ChangePassword;
-        readHandle(p + 1, command);
-        break;
-    default:
-        command.mode = SaverMode::Invalid;
-        break;
+        case 's': command.mode = SaverMode::FullScreen; break;
+        case 'p':
+        case 'l':
+            command.mode = SaverMode::Preview;
+            readHandle(p + 1, command);
+            break;
+        case 'c':
+            command.mode = SaverMode::Configure;
+            readHandle(p + 1, command);
+            break;
+        case 'a':
+            command.mode = SaverMode::ChangePassword;
+            readHandle(p + 1, command);
+            break;
+        default: command.mode = SaverMode::Invalid; break;
     }
     return command;
 }

@@ -19,8 +19,8 @@ enum class SaverMode {
 
 struct SaverCommand {
     SaverMode mode = SaverMode::ConfigureAlone;
-    uintptr_t window = 0;     // the decimal handle that followed the switch, 0 when none
-    bool hasWindow = false;   // a handle was given at all
+    uintptr_t window = 0;    // the decimal handle that followed the switch, 0 when none
+    bool hasWindow = false;  // a handle was given at all
 };
 
 // Parses the command line that follows the program name.

@@ -111,18 +111,13 @@ int32_t monitorMetric(int index) {
     MultiMonitor& m = multiMonitor();
     if (m.multiMonitorAvailable) return m.getSystemMetrics(index);
     switch (index) {
-    case SM_XVIRTUALSCREEN:
-    case SM_YVIRTUALSCREEN:
-        return 0;
-    case SM_CXVIRTUALSCREEN:
-        return GetSystemMetrics(SM_CXSCREEN);
-    case SM_CYVIRTUALSCREEN:
-        return GetSystemMetrics(SM_CYSCREEN);
-    case SM_CMONITORS:
-    case SM_SAMEDISPLAYFORMAT:
-        return 1;
-    default:
-        return GetSystemMetrics(index);
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN: return 0;
+        case SM_CXVIRTUALSCREEN: return GetSystemMetrics(SM_CXSCREEN);
+        case SM_CYVIRTUALSCREEN: return GetSystemMetrics(SM_CYSCREEN);
+        case SM_CMONITORS:
+        case SM_SAMEDISPLAYFORMAT: return 1;
+        default: return GetSystemMetrics(index);
     }
 }
 

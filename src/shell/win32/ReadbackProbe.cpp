@@ -54,8 +54,7 @@ bool parseReadbackSwitch(const char* text, char* folder, int folderSize, int32_t
     if (!colon || colon == text || colon[1] == '\0') return false;
     int64_t value = 0;
     std::string error;
-    if (!readInteger("the read-back frame", colon + 1, 1, 1000000, value, error))
-        return false;
+    if (!readInteger("the read-back frame", colon + 1, 1, 1000000, value, error)) return false;
     const size_t length = static_cast<size_t>(colon - text);
     if (length + 1 > static_cast<size_t>(folderSize)) return false;
     std::memcpy(folder, text, length);

@@ -97,12 +97,11 @@ int runWindow(HINSTANCE instance, HWND pane) {
                                  client.right - client.left, client.bottom - client.top, pane,
                                  nullptr, instance, nullptr);
     } else {
-        window = CreateWindowExA(WS_EX_TOPMOST, kHostClassName, "Screen Saver",
-                                 WS_POPUP | WS_VISIBLE, GetSystemMetrics(SM_XVIRTUALSCREEN),
-                                 GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                 GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                 GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance,
-                                 nullptr);
+        window = CreateWindowExA(
+            WS_EX_TOPMOST, kHostClassName, "Screen Saver", WS_POPUP | WS_VISIBLE,
+            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr,
+            nullptr, instance, nullptr);
     }
     if (!window) return -1;
     hMainWindow = window;
@@ -127,37 +126,32 @@ int changePassword(HWND owner) {
 
 int configure(HINSTANCE instance, HWND owner) {
     if (!RegisterDialogClasses(instance)) return 0;
-    return static_cast<int>(DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_SCRNSAVECONFIGURE),
-                                            owner, reinterpret_cast<DLGPROC>(ScreenSaverConfigureDialog), 0));
+    return static_cast<int>(
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_SCRNSAVECONFIGURE), owner,
+                        reinterpret_cast<DLGPROC>(ScreenSaverConfigureDialog), 0));
 }
 
-HWND handleOf(const SaverCommand& command) {
-    return reinterpret_cast<HWND>(command.window);
-}
+HWND handleOf(const SaverCommand& command) { return reinterpret_cast<HWND>(command.window); }
 
 }  // namespace
 
 int runScreenSaver(HINSTANCE instance, const SaverCommand& command) {
     hMainInstance = instance;
     switch (command.mode) {
-    case SaverMode::FullScreen:
-        return runWindow(instance, nullptr);
-    case SaverMode::Preview: {
-        HWND pane = handleOf(command);
-        if (!pane || !IsWindow(pane)) return -1;
-        return runWindow(instance, pane);
-    }
-    case SaverMode::Configure: {
-        HWND owner = command.window ? handleOf(command) : nullptr;
-        if (!owner || !IsWindow(owner)) owner = GetForegroundWindow();
-        return configure(instance, owner);
-    }
-    case SaverMode::ConfigureAlone:
-        return configure(instance, nullptr);
-    case SaverMode::ChangePassword:
-        return changePassword(handleOf(command));
-    case SaverMode::Invalid:
-        break;
+        case SaverMode::FullScreen: return runWindow(instance, nullptr);
+        case SaverMode::Preview: {
+            HWND pane = handleOf(command);
+            if (!pane || !IsWindow(pane)) return -1;
+            return runWindow(instance, pane);
+        }
+        case SaverMode::Configure: {
+            HWND owner = command.window ? handleOf(command) : nullptr;
+            if (!owner || !IsWindow(owner)) owner = GetForegroundWindow();
+            return configure(instance, owner);
+        }
+        case SaverMode::ConfigureAlone: return configure(instance, nullptr);
+        case SaverMode::ChangePassword: return changePassword(handleOf(command));
+        case SaverMode::Invalid: break;
     }
     return -1;
 }
@@ -169,29 +163,22 @@ extern "C" LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM w
     using namespace es;
     if (fChildPreview) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_SETCURSOR:
-        SetCursor(nullptr);
-        return TRUE;
-    case WM_MOUSEMOVE:
-        mouseMoved();
-        break;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-        closeSaver();
-        break;
-    case WM_ACTIVATEAPP:
-        if (!wParam && !inGrace()) closeSaver();
-        break;
-    case WM_SYSCOMMAND:
-        // A running saver is not started again, nor closed from the window menu.
-        if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return FALSE;
-        break;
-    default:
-        break;
+        case WM_SETCURSOR: SetCursor(nullptr); return TRUE;
+        case WM_MOUSEMOVE: mouseMoved(); break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_XBUTTONDOWN: closeSaver(); break;
+        case WM_ACTIVATEAPP:
+            if (!wParam && !inGrace()) closeSaver();
+            break;
+        case WM_SYSCOMMAND:
+            // A running saver is not started again, nor closed from the window menu.
+            if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return FALSE;
+            break;
+        default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

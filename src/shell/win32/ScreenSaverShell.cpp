@@ -20,15 +20,27 @@ const PIXELFORMATDESCRIPTOR kFallbackPixelFormat = {
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA,
     32,
-    0, 0, 0, 0, 0, 0,
-    0, 0,
-    0, 0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
     16,
     0,
     0,
     PFD_MAIN_PLANE,
     0,
-    0, 0, 0,
+    0,
+    0,
+    0,
 };
 
 HWND failWindow(const char* text) {
@@ -40,7 +52,8 @@ HWND failWindow(const char* text) {
 int bestPixelFormat(HDC dc) {
     PixelFormatChooser chooser;
     PIXELFORMATDESCRIPTOR descriptor;
-    for (int index = 1; DescribePixelFormat(dc, index, sizeof descriptor, &descriptor) != 0; ++index) {
+    for (int index = 1; DescribePixelFormat(dc, index, sizeof descriptor, &descriptor) != 0;
+         ++index) {
         chooser.consider(index, pixelFormatInfo(descriptor));
     }
     return chooser.bestIndex;
@@ -138,7 +151,8 @@ LRESULT onCreate(SaverShell& shell, HWND window) {
 
     shell.script.configure();
     // A world that cannot load has posted the quit message; the readers have shown why.
-    shell.show.start(saverSettings(), shell.script.seedOr(static_cast<uint32_t>(std::time(nullptr))),
+    shell.show.start(saverSettings(),
+                     shell.script.seedOr(static_cast<uint32_t>(std::time(nullptr))),
                      shell.targetRect.right, shell.targetRect.bottom);
     shell.script.started(shell.show.scene.get());
     shell.readback.configure();
@@ -198,11 +212,13 @@ HWND createGlWindow(int x, int y, int width, int height, HWND parent) {
     windowClass.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kGlWindowClassName;
-    if (!RegisterClassA(&windowClass)) return failWindow("Sorry dude. Can't register the window class.");
+    if (!RegisterClassA(&windowClass))
+        return failWindow("Sorry dude. Can't register the window class.");
 
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, kGlWindowClassName, kGlWindowTitle,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
-                                  width, height, parent, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, kGlWindowClassName, kGlWindowTitle,
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width,
+                        height, parent, nullptr, instance, nullptr);
     if (!window) return failWindow("Sorry dude. Can't create the window.");
     shell.glWindow = window;
 
@@ -213,38 +229,38 @@ HWND createGlWindow(int x, int y, int width, int height, HWND parent) {
 
     shell.glContext = wglCreateContext(shell.glDc);
     if (!shell.glContext) return failWindow("Sorry dude. Can't get a rendering context.");
-    if (!wglMakeCurrent(shell.glDc, shell.glContext)) return failWindow("Sorry dude. Can't activate the RC.");
+    if (!wglMakeCurrent(shell.glDc, shell.glContext))
+        return failWindow("Sorry dude. Can't activate the RC.");
     return window;
 }
 
 LRESULT CALLBACK GlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SaverShell& shell = saverShell();
     switch (message) {
-    case WM_CREATE:
-        shell.timerId = SetTimer(window, kFrameTimerId, kFrameTimerMilliseconds, nullptr);
-        return 0;
-    case WM_TIMER:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_PAINT:
-        // The update region is never validated, so paints come back to back.
-        renderFrame(shell);
-        return 0;
-    case WM_DESTROY:
-        if (shell.timerId) KillTimer(window, shell.timerId);
-        shell.timerId = 0;
-        PostQuitMessage(0);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-        return repaintPalette(shell);
-    case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) == window) return 0;
-        return repaintPalette(shell);
-    default:
-        // Input goes to the library under the host's handle, which is what ends the saver;
-        // the window's own upkeep (creation, sizing, painting the frame) stays with this window.
-        if (isUserInput(message)) return DefScreenSaverProc(shell.hostWindow, message, wParam, lParam);
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_CREATE:
+            shell.timerId = SetTimer(window, kFrameTimerId, kFrameTimerMilliseconds, nullptr);
+            return 0;
+        case WM_TIMER: InvalidateRect(window, nullptr, FALSE); return 0;
+        case WM_PAINT:
+            // The update region is never validated, so paints come back to back.
+            renderFrame(shell);
+            return 0;
+        case WM_DESTROY:
+            if (shell.timerId) KillTimer(window, shell.timerId);
+            shell.timerId = 0;
+            PostQuitMessage(0);
+            return 0;
+        case WM_QUERYNEWPALETTE: return repaintPalette(shell);
+        case WM_PALETTECHANGED:
+            if (reinterpret_cast<HWND>(wParam) == window) return 0;
+            return repaintPalette(shell);
+        default:
+            // Input goes to the library under the host's handle, which is what ends the saver;
+            // the window's own upkeep (creation, sizing, painting the frame) stays with this
+            // window.
+            if (isUserInput(message))
+                return DefScreenSaverProc(shell.hostWindow, message, wParam, lParam);
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -254,15 +270,12 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
     using namespace es;
     SaverShell& shell = saverShell();
     switch (message) {
-    case WM_CREATE:
-        return onCreate(shell, window);
-    case WM_DESTROY:
-        return onDestroy(shell);
-    case WM_SYSCOMMAND:
-        if (wParam == SC_MONITORPOWER) PostQuitMessage(0);
-        break;
-    default:
-        break;
+        case WM_CREATE: return onCreate(shell, window);
+        case WM_DESTROY: return onDestroy(shell);
+        case WM_SYSCOMMAND:
+            if (wParam == SC_MONITORPOWER) PostQuitMessage(0);
+            break;
+        default: break;
     }
     return DefScreenSaverProc(window, message, wParam, lParam);
 }

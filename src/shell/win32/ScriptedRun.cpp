@@ -33,7 +33,10 @@ void ScriptedRun::configure() {
     int64_t number = 0;
     if (const char* text = switchText("EMBERSPIRE_SEED")) {
         hasSeed = readInteger("EMBERSPIRE_SEED", text, 0, UINT32_MAX, number, error);
-        if (hasSeed) seed = static_cast<uint32_t>(number); else ignored(error);
+        if (hasSeed)
+            seed = static_cast<uint32_t>(number);
+        else
+            ignored(error);
     }
     if (const char* text = switchText("EMBERSPIRE_FIXED_DT")) {
         hasFixedDt = readReal("EMBERSPIRE_FIXED_DT", text, 0.0, HUGE_VAL, true, fixedDt, error);

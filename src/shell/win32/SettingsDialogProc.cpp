@@ -63,46 +63,43 @@ extern "C" BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPA
     using namespace es;
     SettingsDialog& state = dialogState();
     switch (message) {
-    case WM_INITDIALOG:
-        loadSettings();
-        state.init(saverSettings(), saverAllMonitors());
-        showControls(dialog, state);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (id == kIdOk) {
-            const LRESULT selection = SendDlgItemMessageA(dialog, kIdBackground, CB_GETCURSEL, 0, 0);
-            state.selectBackground(selection == CB_ERR ? -1 : static_cast<int32_t>(selection));
+        case WM_INITDIALOG:
+            loadSettings();
+            state.init(saverSettings(), saverAllMonitors());
+            showControls(dialog, state);
+            return TRUE;
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == kIdOk) {
+                const LRESULT selection =
+                    SendDlgItemMessageA(dialog, kIdBackground, CB_GETCURSEL, 0, 0);
+                state.selectBackground(selection == CB_ERR ? -1 : static_cast<int32_t>(selection));
+            }
+            switch (state.command(id)) {
+                case DialogAction::Save: {
+                    std::string failure;
+                    if (state.saved(saveSettings(failure)))
+                        EndDialog(dialog, state.result());
+                    else
+                        showSaveFailure(dialog, failure);
+                    break;
+                }
+                case DialogAction::Close: EndDialog(dialog, state.result()); break;
+                case DialogAction::OpenHelp: openHelp(state); break;
+                case DialogAction::None:
+                    if (id == kIdTrails)
+                        EnableWindow(GetDlgItem(dialog, kIdTrailLength), state.trailBarEnabled);
+                    break;
+            }
+            return TRUE;
         }
-        switch (state.command(id)) {
-        case DialogAction::Save: {
-            std::string failure;
-            if (state.saved(saveSettings(failure)))
-                EndDialog(dialog, state.result());
-            else
-                showSaveFailure(dialog, failure);
-            break;
+        case WM_HSCROLL: {
+            HWND bar = reinterpret_cast<HWND>(lParam);
+            const int id = GetDlgCtrlID(bar);
+            if (state.scroll(id, static_cast<uint32_t>(wParam)))
+                SetScrollPos(bar, SB_CTL, state.barPosition(id), TRUE);
+            return TRUE;
         }
-        case DialogAction::Close:
-            EndDialog(dialog, state.result());
-            break;
-        case DialogAction::OpenHelp:
-            openHelp(state);
-            break;
-        case DialogAction::None:
-            if (id == kIdTrails) EnableWindow(GetDlgItem(dialog, kIdTrailLength), state.trailBarEnabled);
-            break;
-        }
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        HWND bar = reinterpret_cast<HWND>(lParam);
-        const int id = GetDlgCtrlID(bar);
-        if (state.scroll(id, static_cast<uint32_t>(wParam)))
-            SetScrollPos(bar, SB_CTL, state.barPosition(id), TRUE);
-        return TRUE;
-    }
-    default:
-        return FALSE;
+        default: return FALSE;
     }
 }

@@ -78,9 +78,10 @@ bool Win32Platform::loadBitmap(int id, BitmapImage& out) {
     HGDIOBJ previous = SelectObject(memoryDc, bitmap);
     const int32_t width = info.bmWidth;
     const int32_t height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    unsigned char* rgb = width > 0 && height > 0
-                             ? new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 3]
-                             : nullptr;
+    unsigned char* rgb =
+        width > 0 && height > 0
+            ? new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 3]
+            : nullptr;
     if (rgb) {
         unsigned char* p = rgb;
         for (int32_t y = 0; y < height; ++y) {
@@ -144,7 +145,8 @@ bool Win32Platform::decodePicture(const unsigned char* bytes, uint32_t count, De
     if (render->memoryDc && pixelWidth > 0 && pixelHeight > 0 &&
         static_cast<uint32_t>(pixelWidth) <= kMaxTextureSide &&
         static_cast<uint32_t>(pixelHeight) <= kMaxTextureSide) {
-        render->dib = CreateDIBSection(render->memoryDc, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+        render->dib =
+            CreateDIBSection(render->memoryDc, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
     if (!render->dib || !bits) {
         releaseRender(render);

@@ -11,8 +11,8 @@ struct GlxConfigInfo {
     bool rgba = false;
     bool windowDrawable = false;
     bool hasVisual = false;
-    int visualDepth = 0;   // the X visual's depth; 32 is an alpha visual a compositor blends
-    int colourBits = 0;    // GLX_BUFFER_SIZE
+    int visualDepth = 0;  // the X visual's depth; 32 is an alpha visual a compositor blends
+    int colourBits = 0;   // GLX_BUFFER_SIZE
     int depthBits = 0;
     bool slowCaveat = false;
 };

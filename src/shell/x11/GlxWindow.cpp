@@ -63,16 +63,30 @@ bool chooseConfig(Display* display, int screen, GLXFBConfig& chosen, const Shell
     }
     if (chooser.bestIndex >= 0) {
         chosen = configs[chooser.bestIndex];
-        log.say("OpenGL config %d of %d chosen (score %d)", chooser.bestIndex, count, chooser.bestScore);
+        log.say("OpenGL config %d of %d chosen (score %d)", chooser.bestIndex, count,
+                chooser.bestScore);
         XFree(configs);
         return true;
     }
     if (configs) XFree(configs);
 
-    // Nothing qualified: let GLX pick for the fallback request (double-buffered RGBA, 16-bit depth).
-    const int fallback[] = {GLX_DOUBLEBUFFER, True, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                            GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
-                            GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
+    // Nothing qualified: let GLX pick for the fallback request (double-buffered RGBA, 16-bit
+    // depth).
+    const int fallback[] = {GLX_DOUBLEBUFFER,
+                            True,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_DRAWABLE_TYPE,
+                            GLX_WINDOW_BIT,
+                            GLX_RED_SIZE,
+                            1,
+                            GLX_GREEN_SIZE,
+                            1,
+                            GLX_BLUE_SIZE,
+                            1,
+                            GLX_DEPTH_SIZE,
+                            16,
+                            None};
     GLXFBConfig* picked = glXChooseFBConfig(display, screen, fallback, &count);
     if (!picked || count < 1) {
         if (picked) XFree(picked);
@@ -113,9 +127,10 @@ bool GlxWindow::create(Display* x, int screen, Window host, const ScreenRect& re
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.override_redirect = override ? True : False;
     beginTrap(display);
-    window = XCreateWindow(display, host, rect.x, rect.y, side(rect.width), side(rect.height), 0,
-                           visual->depth, InputOutput, visual->visual,
-                           CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
+    window =
+        XCreateWindow(display, host, rect.x, rect.y, side(rect.width), side(rect.height), 0,
+                      visual->depth, InputOutput, visual->visual,
+                      CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
     XFree(visual);
     if (endTrap(display) || !window) {
         window = 0;
@@ -166,9 +181,11 @@ bool GlxWindow::enableSwapControl(int screen) {
             asked = true;
         }
     } else if (hasExtension(extensions, "GLX_MESA_swap_control")) {
-        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALMESAPROC>("glXSwapIntervalMESA"), asked, refused);
+        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALMESAPROC>("glXSwapIntervalMESA"), asked,
+                         refused);
     } else if (hasExtension(extensions, "GLX_SGI_swap_control")) {
-        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALSGIPROC>("glXSwapIntervalSGI"), asked, refused);
+        askOneFrameASwap(glxFunction<PFNGLXSWAPINTERVALSGIPROC>("glXSwapIntervalSGI"), asked,
+                         refused);
     }
     if (endTrap(display)) refused = true;
     return asked && !refused;

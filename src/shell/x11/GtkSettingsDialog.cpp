@@ -108,7 +108,8 @@ uint32_t requestFor(GtkScrollType type, double value) {
         case GTK_SCROLL_PAGE_DOWN: return scrollRequest(kScrollPageRight);
         case GTK_SCROLL_START: return scrollRequest(kScrollLeft);
         case GTK_SCROLL_END: return scrollRequest(kScrollRight);
-        default: return scrollRequest(kScrollThumbPosition, static_cast<int32_t>(std::lround(value)));
+        default:
+            return scrollRequest(kScrollThumbPosition, static_cast<int32_t>(std::lround(value)));
     }
 }
 
@@ -198,8 +199,9 @@ void makeBar(DialogWindow& dialog, Bar& bar, int id, int32_t minimum, int32_t ma
 GtkWidget* titlePicture() {
     BitmapImage bitmap;
     if (!platform().loadBitmap(kTitleBitmapId, bitmap)) return nullptr;
-    GdkPixbuf* view = gdk_pixbuf_new_from_data(bitmap.rgb, GDK_COLORSPACE_RGB, FALSE, 8, bitmap.width,
-                                               bitmap.height, bitmap.width * 3, nullptr, nullptr);
+    GdkPixbuf* view =
+        gdk_pixbuf_new_from_data(bitmap.rgb, GDK_COLORSPACE_RGB, FALSE, 8, bitmap.width,
+                                 bitmap.height, bitmap.width * 3, nullptr, nullptr);
     GdkPixbuf* copy = gdk_pixbuf_copy(view);
     g_object_unref(view);
     platform().releaseBitmap(bitmap);
@@ -224,7 +226,8 @@ void build(DialogWindow& dialog) {
     GtkWidget* outer = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(outer), 10);
     gtk_container_add(GTK_CONTAINER(dialog.window), outer);
-    if (GtkWidget* picture = titlePicture()) gtk_box_pack_start(GTK_BOX(outer), picture, FALSE, FALSE, 0);
+    if (GtkWidget* picture = titlePicture())
+        gtk_box_pack_start(GTK_BOX(outer), picture, FALSE, FALSE, 0);
 
     GtkWidget* grid = gtk_grid_new();
     gtk_grid_set_row_spacing(GTK_GRID(grid), 4);

@@ -42,8 +42,8 @@ const OptionSpec kShellOptions[] = {
 bool parseWindowId(const char* text, unsigned long& id) {
     int64_t value = 0;
     std::string error;
-    if (!text || !readInteger("--window-id", text, 1, kMaxWindowId, value, error,
-                              NumberBase::DecimalOrHex))
+    if (!text ||
+        !readInteger("--window-id", text, 1, kMaxWindowId, value, error, NumberBase::DecimalOrHex))
         return false;
     id = static_cast<unsigned long>(value);
     return true;
@@ -137,8 +137,10 @@ const char* ShellOptions::usage() {
     return "Usage: emberspire [MODE] [OPTIONS]\n"
            "Modes:\n"
            "  --window               a resizable window (the default); Escape or q ends it\n"
-           "  --fullscreen           cover the screen; a key, a button or moving the mouse ends it\n"
-           "  --root                 draw into $XSCREENSAVER_WINDOW, else the (virtual) root window\n"
+           "  --fullscreen           cover the screen; a key, a button or moving the mouse ends "
+           "it\n"
+           "  --root                 draw into $XSCREENSAVER_WINDOW, else the (virtual) root "
+           "window\n"
            "  --window-id ID         draw into the window ID (decimal or 0x hexadecimal)\n"
            "  --config               the settings dialog\n"
            "  --headless             render offscreen (see emberspire --headless --help)\n"

@@ -21,18 +21,18 @@ enum class ShellMode {
 struct ShellOptions {
     ShellMode mode = ShellMode::Window;
     bool modeGiven = false;
-    bool root = false;          // -root: $XSCREENSAVER_WINDOW, else the virtual root or the root
-    bool hasWindowId = false;   // -window-id wins over -root
+    bool root = false;         // -root: $XSCREENSAVER_WINDOW, else the virtual root or the root
+    bool hasWindowId = false;  // -window-id wins over -root
     unsigned long windowId = 0;
     bool showFps = false;
     bool hasDelay = false;
     int64_t delayMicroseconds = 0;  // from one frame's start to the next
     bool hasMaxFps = false;
     double maxFps = 0.0;
-    bool hasGeometry = false;   // -geometry WxH+X+Y, window mode
+    bool hasGeometry = false;  // -geometry WxH+X+Y, window mode
     std::string geometry;
-    std::string display;        // -display NAME, else $DISPLAY
-    bool verbose = false;       // report the window, the GL set-up and each teardown step
+    std::string display;   // -display NAME, else $DISPLAY
+    bool verbose = false;  // report the window, the GL set-up and each teardown step
     SettingsOverrides overrides;
 
     // Starts after the program name. False, with error set, on an unknown option or a bad value.

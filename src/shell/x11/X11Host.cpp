@@ -31,7 +31,8 @@ unsigned long environmentWindow() {
     if (parseWindowId(text, id)) return id;
     std::fprintf(stderr,
                  "emberspire: XSCREENSAVER_WINDOW=\"%s\" is not a window id; drawing on the root "
-                 "window\n", text);
+                 "window\n",
+                 text);
     return 0;
 }
 
@@ -51,8 +52,8 @@ Window virtualRoot(Display* display, int screen) {
             unsigned long items = 0;
             unsigned long after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format,
-                                   &items, &after, &data) == Success &&
+            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type,
+                                   &format, &items, &after, &data) == Success &&
                 type == XA_WINDOW && format == 32 && items == 1 && data)
                 found = *reinterpret_cast<Window*>(data);
             if (data) XFree(data);
@@ -67,7 +68,8 @@ Window virtualRoot(Display* display, int screen) {
 bool X11Host::openDisplay(const ShellOptions& options) {
     display = XOpenDisplay(options.display.empty() ? nullptr : options.display.c_str());
     if (!display) {
-        const char* name = options.display.empty() ? std::getenv("DISPLAY") : options.display.c_str();
+        const char* name =
+            options.display.empty() ? std::getenv("DISPLAY") : options.display.c_str();
         std::fprintf(stderr, "emberspire: cannot open the X display %s\n", name ? name : "(unset)");
         return false;
     }
@@ -83,8 +85,9 @@ bool X11Host::createWindow(int x, int y, int width, int height, bool fullScreen,
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.override_redirect = fullScreen ? True : False;
-    attributes.event_mask = KeyPressMask | StructureNotifyMask |
-                            (fullScreen ? ButtonPressMask | PointerMotionMask | VisibilityChangeMask : 0);
+    attributes.event_mask =
+        KeyPressMask | StructureNotifyMask |
+        (fullScreen ? ButtonPressMask | PointerMotionMask | VisibilityChangeMask : 0);
     unsigned long mask = CWBackPixel | CWOverrideRedirect | CWEventMask;
     if (fullScreen) {
         // A cursor of one transparent pixel hides the pointer.
@@ -134,21 +137,24 @@ bool X11Host::createWindow(int x, int y, int width, int height, bool fullScreen,
 
 void X11Host::grabInput() {
     // Another program (a menu, a drag) may hold a grab for a moment.
-    for (int attempt = 0; attempt < kGrabAttempts && !(grabbedKeyboard && grabbedPointer); ++attempt) {
+    for (int attempt = 0; attempt < kGrabAttempts && !(grabbedKeyboard && grabbedPointer);
+         ++attempt) {
         if (!grabbedKeyboard)
             grabbedKeyboard = XGrabKeyboard(display, window, True, GrabModeAsync, GrabModeAsync,
                                             CurrentTime) == GrabSuccess;
         if (!grabbedPointer)
-            grabbedPointer = XGrabPointer(display, window, True, ButtonPressMask | PointerMotionMask,
-                                          GrabModeAsync, GrabModeAsync, None, blankCursor,
-                                          CurrentTime) == GrabSuccess;
+            grabbedPointer =
+                XGrabPointer(display, window, True, ButtonPressMask | PointerMotionMask,
+                             GrabModeAsync, GrabModeAsync, None, blankCursor,
+                             CurrentTime) == GrabSuccess;
         if (!(grabbedKeyboard && grabbedPointer)) {
             const timespec wait = {0, 50 * 1000 * 1000};
             nanosleep(&wait, nullptr);
         }
     }
     if (!grabbedKeyboard || !grabbedPointer)
-        std::fprintf(stderr, "emberspire: could not grab the %s; input elsewhere will not end the show\n",
+        std::fprintf(stderr,
+                     "emberspire: could not grab the %s; input elsewhere will not end the show\n",
                      grabbedKeyboard ? "pointer" : "keyboard");
     Window rootReturn = 0;
     Window child = 0;
@@ -177,7 +183,8 @@ bool X11Host::choose(const ShellOptions& options, const ShellLog& log) {
                 if (width > maxWidth || height > maxHeight) {
                     std::fprintf(stderr,
                                  "emberspire: a %ux%u window does not fit the %ux%u screen; it is "
-                                 "made to fit\n", width, height, maxWidth, maxHeight);
+                                 "made to fit\n",
+                                 width, height, maxWidth, maxHeight);
                     width = std::min(width, maxWidth);
                     height = std::min(height, maxHeight);
                 }
@@ -211,12 +218,14 @@ bool X11Host::choose(const ShellOptions& options, const ShellLog& log) {
     XWindowAttributes attributes = {};
     const Status ok = XGetWindowAttributes(display, window, &attributes);
     if (endTrap(display) || !ok) {
-        std::fprintf(stderr, "emberspire: 0x%lx is not a window\n", static_cast<unsigned long>(window));
+        std::fprintf(stderr, "emberspire: 0x%lx is not a window\n",
+                     static_cast<unsigned long>(window));
         window = 0;
         return false;
     }
     log.say("drawing inside 0x%lx", static_cast<unsigned long>(window));
-    if (window == root && randrEventBase >= 0) XRRSelectInput(display, root, RRScreenChangeNotifyMask);
+    if (window == root && randrEventBase >= 0)
+        XRRSelectInput(display, root, RRScreenChangeNotifyMask);
     return true;
 }
 
@@ -228,7 +237,8 @@ ScreenRect X11Host::glRect(bool allMonitors) {
     if (preview) return ScreenRect{0, 0, attributes.width, attributes.height};
     // The full-screen host covers the virtual screen from the screen origin.
     const MonitorLayout layout = queryMonitorLayout(display, screen);
-    return chooseGlWindowRect(layout, false, attributes.width, attributes.height, allMonitors, 0, 0);
+    return chooseGlWindowRect(layout, false, attributes.width, attributes.height, allMonitors, 0,
+                              0);
 }
 
 void X11Host::coverScreen() {

@@ -24,7 +24,8 @@ MonitorLayout queryMonitorLayout(Display* display, int screen) {
     for (int i = 0; i < count; ++i) {
         if (!monitors[i].primary) continue;
         layout.hasPrimary = true;
-        layout.primary = ScreenRect{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+        layout.primary =
+            ScreenRect{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
         layout.screen = ScreenRect{0, 0, monitors[i].width, monitors[i].height};
         break;
     }

@@ -80,8 +80,10 @@ bool clampDrawable(const DrawableLimit& limit, int32_t& width, int32_t& height) 
     const int32_t askedWidth = width;
     const int32_t askedHeight = height;
     if (!limit.clamp(width, height)) return false;
-    std::fprintf(stderr, "emberspire: a %dx%d drawing area is more than OpenGL and the screen "
-                         "allow; it is made %dx%d\n", askedWidth, askedHeight, width, height);
+    std::fprintf(stderr,
+                 "emberspire: a %dx%d drawing area is more than OpenGL and the screen "
+                 "allow; it is made %dx%d\n",
+                 askedWidth, askedHeight, width, height);
     return true;
 }
 
@@ -187,7 +189,8 @@ void X11Shell::handle(const XEvent& event) {
                 host.pointerX = event.xmotion.x_root;
                 host.pointerY = event.xmotion.y_root;
             } else if (std::abs(event.xmotion.x_root - host.pointerX) +
-                           std::abs(event.xmotion.y_root - host.pointerY) > kMotionTolerance) {
+                           std::abs(event.xmotion.y_root - host.pointerY) >
+                       kMotionTolerance) {
                 quit = true;
             }
             break;

@@ -23,7 +23,8 @@ int runSibling(const char* name, char** argv) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
-        std::fprintf(stderr, "emberspire: cannot find this program's folder: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "emberspire: cannot find this program's folder: %s\n",
+                     std::strerror(errno));
         return 1;
     }
     self[length] = '\0';

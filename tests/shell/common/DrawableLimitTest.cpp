@@ -18,10 +18,8 @@ TEST(DrawableLimit, ClampCutsEachSideToTheLimitAndSaysWhetherItDid) {
         int32_t clampedWidth, clampedHeight;
     };
     const Case cases[] = {
-        {800, 600, false, 800, 600},
-        {1920, 2048, false, 1920, 2048},
-        {32767, 600, true, 1920, 600},
-        {800, 32767, true, 800, 2048},
+        {800, 600, false, 800, 600},      {1920, 2048, false, 1920, 2048},
+        {32767, 600, true, 1920, 600},    {800, 32767, true, 800, 2048},
         {32767, 32767, true, 1920, 2048},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,8 @@ namespace {
 
 // Reads the words with a parser that knows only the settings options (one dash or two), as a
 // program's parser does; false at the first word that is no such option or is bad.
-bool parseAll(const std::vector<const char*>& words, SettingsOverrides& overrides, std::string& error) {
+bool parseAll(const std::vector<const char*>& words, SettingsOverrides& overrides,
+              std::string& error) {
     OptionParser parser("emberspire", true);
     parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
     parser.start(static_cast<int>(words.size()), words.data(), 0);
@@ -39,14 +40,35 @@ TEST(SettingsOverrides, AppliesGoodOptions) {
         {"trails alone", {"--trails"}, 6, 50, 1, true, true, "/base/"},
         {"trails on", {"--trails", "on"}, 6, 50, 1, true, true, "/base/"},
         {"trails off", {"--trails", "off"}, 6, 50, 1, false, true, "/base/"},
-        {"trails then a length", {"--trails", "--trail-length", "300"}, 6, 300, 1, true, true, "/base/"},
+        {"trails then a length",
+         {"--trails", "--trail-length", "300"},
+         6,
+         300,
+         1,
+         true,
+         true,
+         "/base/"},
         {"no trails", {"--trails", "--no-trails"}, 6, 50, 1, false, true, "/base/"},
         {"fog", {"--background", "fog"}, 6, 50, 0, false, true, "/base/"},
         {"sky", {"--background=sky"}, 6, 50, 1, false, true, "/base/"},
         {"primary only", {"--primary-only"}, 6, 50, 1, false, false, "/base/"},
-        {"all monitors wins when last", {"--primary-only", "--all-monitors"}, 6, 50, 1, false, true, "/base/"},
+        {"all monitors wins when last",
+         {"--primary-only", "--all-monitors"},
+         6,
+         50,
+         1,
+         false,
+         true,
+         "/base/"},
         {"data folder", {"--data", "/srv/packs"}, 6, 50, 1, false, true, "/srv/packs/"},
-        {"data folder with separator", {"--data", "/srv/packs/"}, 6, 50, 1, false, true, "/srv/packs/"},
+        {"data folder with separator",
+         {"--data", "/srv/packs/"},
+         6,
+         50,
+         1,
+         false,
+         true,
+         "/srv/packs/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,7 +68,9 @@ TEST_F(TraceWriterTest, OneLineWithEveryKeyInOrder) {
     const std::string line = traceLine(12, 0.0311, scene);
     ASSERT_EQ(line.back(), '\n');
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
-    EXPECT_EQ(line.rfind("{\"frame\":12,\"dt\":0.031099999999999999,\"rng\":4294967280,\"camera\":{", 0), 0u)
+    EXPECT_EQ(
+        line.rfind("{\"frame\":12,\"dt\":0.031099999999999999,\"rng\":4294967280,\"camera\":{", 0),
+        0u)
         << line;
     EXPECT_NE(line.find("\"position\":[0.100000001,25,-3.5]"), std::string::npos) << line;
 
@@ -79,9 +81,10 @@ TEST_F(TraceWriterTest, OneLineWithEveryKeyInOrder) {
     EXPECT_EQ(static_cast<float>(v["camera"]["eye"][2].asDouble()), 300.0f);
     ASSERT_EQ(v["dragons"].size(), 2u);
     const Json::Value& d = v["dragons"][1];
-    const char* keys[] = {"position", "direction", "pitch", "yaw", "roll", "speed", "turnRate",
-                          "state", "animTime", "clipEnd", "blending", "bobOffset", "target",
-                          "waypoint", "waypointTimer", "avoidTimer", "smokeTimer"};
+    const char* keys[] = {"position",   "direction", "pitch",  "yaw",      "roll",
+                          "speed",      "turnRate",  "state",  "animTime", "clipEnd",
+                          "blending",   "bobOffset", "target", "waypoint", "waypointTimer",
+                          "avoidTimer", "smokeTimer"};
     EXPECT_EQ(d.getMemberNames().size(), sizeof keys / sizeof keys[0]);
     for (const char* key : keys) EXPECT_TRUE(d.isMember(key)) << key;
     EXPECT_EQ(d["state"].asInt(), 3);

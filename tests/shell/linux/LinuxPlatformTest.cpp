@@ -49,7 +49,8 @@ TEST(LinuxPlatformPictures, JpegAndPngArriveUprightBgrxBottomRowFirst) {
     es::LinuxPlatform platform;
     for (const Case& c : cases) {
         es::DecodedPicture picture;
-        ASSERT_TRUE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
+        ASSERT_TRUE(
+            platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
             << c.name;
         EXPECT_EQ(picture.width, 8) << c.name;
         EXPECT_EQ(picture.height, 8) << c.name;
@@ -63,7 +64,7 @@ TEST(LinuxPlatformPictures, JpegAndPngArriveUprightBgrxBottomRowFirst) {
 // Grey, interlaced and see-through PNGs come out as the same BGRX layout; see-through pixels are
 // darkened in proportion, as a picture rendered onto a cleared target.
 TEST(LinuxPlatformPictures, PngColourTypes) {
-    const Bytes grey = {0, 50, 100, 250};                                  // 2 x 2
+    const Bytes grey = {0, 50, 100, 250};  // 2 x 2
     const Bytes rgba = {255, 0, 0, 255, 0, 200, 0, 128, 9, 9, 9, 0, 10, 20, 30, 255};
     es::LinuxPlatform platform;
     struct Case {
@@ -73,11 +74,15 @@ TEST(LinuxPlatformPictures, PngColourTypes) {
     };
     const Case cases[] = {
         {"grey", es::test::encodePng(grey.data(), 2, 2, 1), {100, 100, 100}, {50, 50, 50}},
-        {"interlaced RGBA", es::test::encodePng(rgba.data(), 2, 2, 4, true), {0, 0, 0}, {0, 100, 0}},
+        {"interlaced RGBA",
+         es::test::encodePng(rgba.data(), 2, 2, 4, true),
+         {0, 0, 0},
+         {0, 100, 0}},
     };
     for (const Case& c : cases) {
         es::DecodedPicture picture;
-        ASSERT_TRUE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
+        ASSERT_TRUE(
+            platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
             << c.name;
         EXPECT_EQ(bgrAt(picture, 0, 0), c.bottomLeftBgr) << c.name;
         EXPECT_EQ(bgrAt(picture, 1, 1), c.topRightBgr) << c.name;
@@ -112,7 +117,8 @@ TEST(LinuxPlatformPictures, RefusesWhatItCannotDecode) {
         es::DecodedPicture picture;
         // libpng and libjpeg print nothing of their own.
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
+        EXPECT_FALSE(
+            platform.decodePicture(c.file.data(), static_cast<uint32_t>(c.file.size()), picture))
             << c.name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
         EXPECT_EQ(picture.bits, nullptr) << c.name;

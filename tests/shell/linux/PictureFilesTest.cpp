@@ -68,8 +68,9 @@ TEST(PictureFiles, RefusesPicturesTheFormatsCannotHold) {
     };
     for (const Case& c : cases) {
         Bytes out{1, 2, 3};
-        const bool encoded = c.png ? encodePng(pixels.data(), c.width, c.height, c.channels, false, out)
-                                   : encodeJpeg(pixels.data(), c.width, c.height, c.channels, JpegOptions{}, out);
+        const bool encoded =
+            c.png ? encodePng(pixels.data(), c.width, c.height, c.channels, false, out)
+                  : encodeJpeg(pixels.data(), c.width, c.height, c.channels, JpegOptions{}, out);
         EXPECT_FALSE(encoded) << c.name;
         EXPECT_TRUE(out.empty()) << c.name;
     }

@@ -34,7 +34,8 @@ TEST(GlxConfigChoice, OnlyDoubleBufferedOpaqueRgbaWindowsTakePart) {
     pixmapOnly.windowDrawable = false;
     GlxConfigInfo noVisual = config(32, 24);
     noVisual.hasVisual = false;
-    for (const GlxConfigInfo& info : {single, indexed, pixmapOnly, noVisual, config(32, 24, false, 32)})
+    for (const GlxConfigInfo& info :
+         {single, indexed, pixmapOnly, noVisual, config(32, 24, false, 32)})
         EXPECT_FALSE(glxConfigQualifies(info));
     EXPECT_TRUE(glxConfigQualifies(config(16, 0)));
 }
@@ -44,8 +45,8 @@ TEST(GlxConfigChoice, StrictlyBetterWinsAndTheEarlierKeepsATie) {
     GlxConfigInfo alphaVisual = config(32, 32, false, 32);
     chooser.consider(0, config(24, 16, true));  // software caveat
     chooser.consider(1, config(24, 24));
-    chooser.consider(2, config(24, 24));        // a tie keeps 1
-    chooser.consider(3, alphaVisual);           // would score higher, but is see-through
+    chooser.consider(2, config(24, 24));  // a tie keeps 1
+    chooser.consider(3, alphaVisual);     // would score higher, but is see-through
     EXPECT_EQ(chooser.bestIndex, 1);
     chooser.consider(4, config(24, 32));
     EXPECT_EQ(chooser.bestIndex, 4);

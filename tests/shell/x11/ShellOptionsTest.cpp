@@ -11,7 +11,10 @@ namespace {
 
 struct EnvironmentWindow {
     explicit EnvironmentWindow(const char* value) {
-        if (value) setenv("XSCREENSAVER_WINDOW", value, 1); else unsetenv("XSCREENSAVER_WINDOW");
+        if (value)
+            setenv("XSCREENSAVER_WINDOW", value, 1);
+        else
+            unsetenv("XSCREENSAVER_WINDOW");
     }
     ~EnvironmentWindow() { unsetenv("XSCREENSAVER_WINDOW"); }
 };
@@ -35,7 +38,8 @@ TEST(ShellOptions, ChoosesTheMode) {
         {"config", {"--config"}, ShellMode::Configure},
         {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless},
         {"help", {"--help"}, ShellMode::Help},
-        {"xscreensaver's common options", {"-root", "-install", "-visual", "default", "-fps", "-delay", "20000"},
+        {"xscreensaver's common options",
+         {"-root", "-install", "-visual", "default", "-fps", "-delay", "20000"},
          ShellMode::Embed},
     };
     for (const Case& c : cases) {
@@ -62,8 +66,8 @@ TEST(ShellOptions, ReadsValuesAndSettings) {
     EnvironmentWindow none(nullptr);
     ShellOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20", "-display",
-                       ":5", "--dragons", "2", "--no-trails", "-fps"},
+    ASSERT_TRUE(parse({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20",
+                       "-display", ":5", "--dragons", "2", "--no-trails", "-fps"},
                       options, error))
         << error;
     EXPECT_TRUE(options.hasWindowId);
@@ -91,16 +95,30 @@ TEST(ShellOptions, AcceptsEveryForm) {
     } cases[] = {
         {"xscreensaver's own line",
          {"-root", "-mono", "-install", "-visual", "default", "-fps", "-delay", "20000"},
-         ShellMode::Embed, 20000, true, 0},
+         ShellMode::Embed,
+         20000,
+         true,
+         0},
         {"-window", {"-window", "-delay=0"}, ShellMode::Window, 0, false, 0},
-        {"-window-id in hex", {"-window-id", "0x2a", "--dragons=3"}, ShellMode::Embed, -1, false,
+        {"-window-id in hex",
+         {"-window-id", "0x2a", "--dragons=3"},
+         ShellMode::Embed,
+         -1,
+         false,
          3},
         {"-window-id=decimal", {"-window-id=42"}, ShellMode::Embed, -1, false, 0},
-        {"settings before the mode", {"--dragons", "2", "--fullscreen", "--fps"},
-         ShellMode::FullScreen, -1, true, 2},
+        {"settings before the mode",
+         {"--dragons", "2", "--fullscreen", "--fps"},
+         ShellMode::FullScreen,
+         -1,
+         true,
+         2},
         {"two dashes everywhere",
-         {"--root", "--mono", "--install", "--visual=best", "--delay", "5"}, ShellMode::Embed, 5,
-         false, 0},
+         {"--root", "--mono", "--install", "--visual=best", "--delay", "5"},
+         ShellMode::Embed,
+         5,
+         false,
+         0},
         {"-- ends the options", {"--window", "--"}, ShellMode::Window, -1, false, 0},
         {"-no-fps after -fps", {"-fps", "-no-fps"}, ShellMode::Window, -1, false, 0},
         {"-h", {"-h"}, ShellMode::Help, -1, false, 0},

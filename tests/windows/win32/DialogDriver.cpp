@@ -86,11 +86,13 @@ void printState(HWND dialog, const char* when) {
     std::printf("primaryOnly %d\n", IsDlgButtonChecked(dialog, 1014) == BST_CHECKED ? 1 : 0);
     const LRESULT count = SendDlgItemMessageA(dialog, 1006, CB_GETCOUNT, 0, 0);
     std::printf("background %ld count %ld\n",
-                static_cast<long>(SendDlgItemMessageA(dialog, 1006, CB_GETCURSEL, 0, 0)), static_cast<long>(count));
+                static_cast<long>(SendDlgItemMessageA(dialog, 1006, CB_GETCURSEL, 0, 0)),
+                static_cast<long>(count));
     for (LRESULT i = 0; i < count; ++i) {
         // Wide: Wine hands list texts across processes in the control's own (wide) form.
         wchar_t wide[128] = {};
-        SendDlgItemMessageW(dialog, 1006, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+        SendDlgItemMessageW(dialog, 1006, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                            reinterpret_cast<LPARAM>(wide));
         char text[128] = {};
         WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
         std::printf("entry %ld %s\n", static_cast<long>(i), text);
@@ -102,7 +104,8 @@ void printState(HWND dialog, const char* when) {
         std::printf("text %d %s\n", id, text);
     }
     HWND picture = GetDlgItem(dialog, 1000);
-    std::printf("picture %d\n", picture && SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0) ? 1 : 0);
+    std::printf("picture %d\n",
+                picture && SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0) ? 1 : 0);
     char caption[128] = {};
     GetWindowTextA(dialog, caption, sizeof caption);
     std::printf("caption %s\n", caption);
@@ -112,7 +115,8 @@ void printState(HWND dialog, const char* when) {
 bool apply(HWND dialog, const char* action) {
     int a = 0, b = 0, c = 0;
     if (std::sscanf(action, "scroll:%d:%d:%d", &a, &b, &c) >= 2) {
-        SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(b, c), reinterpret_cast<LPARAM>(GetDlgItem(dialog, a)));
+        SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(b, c),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, a)));
         return true;
     }
     if (std::sscanf(action, "click:%d", &a) == 1) {
@@ -131,8 +135,9 @@ bool apply(HWND dialog, const char* action) {
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarnwick\\Emberspire");
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarnwick");
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tarnwick", 0, nullptr, REG_OPTION_VOLATILE,
-                            KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tarnwick", 0, nullptr,
+                            REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS) {
             std::fprintf(stderr, "cannot make the volatile key\n");
             return false;
         }
@@ -147,7 +152,8 @@ bool apply(HWND dialog, const char* action) {
 
 int main(int argc, char** argv) {
     const bool failed = argc >= 2 && std::strcmp(argv[1], "failed-ok") == 0;
-    if (argc < 2 || (std::strcmp(argv[1], "ok") != 0 && std::strcmp(argv[1], "cancel") != 0 && !failed)) {
+    if (argc < 2 ||
+        (std::strcmp(argv[1], "ok") != 0 && std::strcmp(argv[1], "cancel") != 0 && !failed)) {
         std::fprintf(stderr, "usage: dialog_driver <ok|cancel|failed-ok> [action...]\n");
         return 2;
     }

@@ -32,10 +32,11 @@ int main(int argc, char** argv) {
     const bool endsItself = std::strcmp(status, "-") == 0;
     const DWORD limit = static_cast<DWORD>(std::atoi(argv[3])) * 1000;
 
-    HWND frame = CreateWindowExA(0, "STATIC", "Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 20, 20, 400, 320, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    HWND pane = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 152, 112, frame, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND frame =
+        CreateWindowExA(0, "STATIC", "Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                        400, 320, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND pane = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 152, 112, frame,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!frame || !pane) {
         std::fprintf(stderr, "cannot create the preview pane\n");
         return 2;
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         std::fprintf(stderr, "cannot start %s\n", commandLine);
         return 2;
     }
@@ -68,11 +70,14 @@ int main(int argc, char** argv) {
     // Closing the settings page takes the pane, and with it the saver's window, away.
     DestroyWindow(frame);
     DWORD waited = GetTickCount();
-    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT && GetTickCount() - waited < 20000) pump();
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT &&
+           GetTickCount() - waited < 20000)
+        pump();
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     std::printf("status %s\nexited %s\nexit %ld\n", sawStatus ? "seen" : "missing",
-                code == STILL_ACTIVE ? "no" : (exitedEarly ? "early" : "with-pane"), static_cast<long>(code));
+                code == STILL_ACTIVE ? "no" : (exitedEarly ? "early" : "with-pane"),
+                static_cast<long>(code));
     std::fflush(stdout);
     if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 3);
     CloseHandle(process.hThread);

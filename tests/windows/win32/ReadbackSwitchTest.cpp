@@ -16,7 +16,8 @@ TEST(ReadbackSwitch, FolderMayHoldColons) {
 TEST(ReadbackSwitch, RefusesMalformedText) {
     char folder[8];
     int32_t frame = 0;
-    for (const char* text : {"", "Z:\\tmp", "Z:\\tmp:", ":5", "dir:0", "dir:-3", "dir:5x", "a-very-long-folder:5"}) {
+    for (const char* text :
+         {"", "Z:\\tmp", "Z:\\tmp:", ":5", "dir:0", "dir:-3", "dir:5x", "a-very-long-folder:5"}) {
         EXPECT_FALSE(parseReadbackSwitch(text, folder, sizeof folder, frame)) << text;
     }
     EXPECT_FALSE(parseReadbackSwitch(nullptr, folder, sizeof folder, frame));

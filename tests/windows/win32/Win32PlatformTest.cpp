@@ -96,7 +96,8 @@ std::vector<unsigned char> readFile(const std::string& path) {
     if (!f) return bytes;
     unsigned char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
     return bytes;
 }
@@ -110,7 +111,8 @@ TEST_P(ProgramResources, BitmapReadsTopRowFirstAsTheFileHoldsIt) {
     BitmapImage image;
     ASSERT_TRUE(p.loadBitmap(id, image));
 
-    const std::vector<unsigned char> file = readFile(std::string(ES_RESOURCE_DIR) + "/" + std::to_string(id) + ".bmp");
+    const std::vector<unsigned char> file =
+        readFile(std::string(ES_RESOURCE_DIR) + "/" + std::to_string(id) + ".bmp");
     ASSERT_GT(file.size(), 54u);
     const int width = static_cast<int>(file[18] | file[19] << 8);
     const int height = static_cast<int>(file[22] | file[23] << 8);
@@ -152,7 +154,8 @@ TEST(ProgramResources, SizesNameDialogIconAndVersion) {
     char name[64] = {};
     EXPECT_GT(LoadStringA(self, 1, name, sizeof name), 0);
     EXPECT_STREQ(name, "Emberspire");
-    EXPECT_NE(FindResourceA(self, MAKEINTRESOURCEA(2003), MAKEINTRESOURCEA(5)), nullptr) << "dialog 2003";
+    EXPECT_NE(FindResourceA(self, MAKEINTRESOURCEA(2003), MAKEINTRESOURCEA(5)), nullptr)
+        << "dialog 2003";
     EXPECT_NE(LoadIconA(self, MAKEINTRESOURCEA(100)), nullptr);
     EXPECT_NE(FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr) << "version";
 }

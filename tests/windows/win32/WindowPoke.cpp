@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         if (host) {
             const LONG style = GetWindowLongA(host, GWL_STYLE);
             const LONG exStyle = GetWindowLongA(host, GWL_EXSTYLE);
-            std::printf("popup %d topmost %d\n", (style & WS_POPUP) ? 1 : 0, (exStyle & WS_EX_TOPMOST) ? 1 : 0);
+            std::printf("popup %d topmost %d\n", (style & WS_POPUP) ? 1 : 0,
+                        (exStyle & WS_EX_TOPMOST) ? 1 : 0);
             std::fflush(stdout);
             return PostMessageA(host, message, wParam, lParam) ? 0 : 1;
         }
