@@ -11,6 +11,8 @@ jobs=$(nproc)
 fuzz_seconds=${EMBERSPIRE_FUZZ_SECONDS:-30}
 
 "$top/scripts/bootstrap.sh"
+echo "== Formatting"
+"$top/scripts/check-format.sh"
 "$top/scripts/build.sh"
 
 echo "== Unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
