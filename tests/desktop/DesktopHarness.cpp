@@ -324,8 +324,11 @@ bool screenshot(const Xvfb& server, Window window, const std::string& name, Imag
     if (status != 0) return false;
     run("convert '" + png + "' -depth 8 'ppm:" + ppm + "'", &status);
     if (status != 0) return false;
+    return readPpm(ppm, out);
+}
 
-    std::ifstream file(ppm, std::ios::binary);
+bool readPpm(const std::string& path, Image& out) {
+    std::ifstream file(path, std::ios::binary);
     std::string magic;
     int maximum = 0;
     file >> magic >> out.width >> out.height >> maximum;
@@ -335,7 +338,7 @@ bool screenshot(const Xvfb& server, Window window, const std::string& name, Imag
     file.read(reinterpret_cast<char*>(out.rgb.data()),
               static_cast<std::streamsize>(out.rgb.size()));
     const bool ok = static_cast<bool>(file);
-    unlink(ppm.c_str());
+    unlink(path.c_str());
     return ok;
 }
 

@@ -84,6 +84,8 @@ struct Image {
     double shareDifferent(const Image& other, int tolerance) const;
 };
 
+// Reads a binary 8-bit PPM into out and removes the file; false when it is not one.
+bool readPpm(const std::string& path, Image& out);
 // A screenshot of the window, also kept as <shotFolder>/<name>.png for a person to look at.
 bool screenshot(const Xvfb& server, Window window, const std::string& name, Image& out);
 

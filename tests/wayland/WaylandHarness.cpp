@@ -149,18 +149,7 @@ bool Compositor::screenshot(const std::string& name, desktop::Image& out,
     int status = 0;
     run("grim " + where + "-t ppm '" + ppm + "' && grim " + where + "'" + png + "'", &status);
     if (status != 0) return false;
-    std::ifstream file(ppm, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    file >> magic >> out.width >> out.height >> maximum;
-    file.get();
-    if (magic != "P6" || maximum != 255 || out.width <= 0 || out.height <= 0) return false;
-    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-    file.read(reinterpret_cast<char*>(out.rgb.data()),
-              static_cast<std::streamsize>(out.rgb.size()));
-    const bool ok = static_cast<bool>(file);
-    unlink(ppm.c_str());
-    return ok;
+    return desktop::readPpm(ppm, out);
 }
 
 }  // namespace wayland

@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <cairo.h>
 
-#include <cstdio>
-
 namespace es {
 
 namespace {
@@ -25,12 +23,7 @@ bool FpsText::create() {
 
 void FpsText::draw(double now, int width, int height) {
     if (!picture) return;
-    if (windowStart < 0.0) windowStart = now;
-    ++framesInWindow;
-    if (now - windowStart >= 1.0) {
-        std::snprintf(text, sizeof text, "%.1f fps", framesInWindow / (now - windowStart));
-        windowStart = now;
-        framesInWindow = 0;
+    if (counter.count(now)) {
         cairo_t* pen = cairo_create(picture);
         cairo_set_operator(pen, CAIRO_OPERATOR_CLEAR);
         cairo_paint(pen);
@@ -39,11 +32,11 @@ void FpsText::draw(double now, int width, int height) {
         cairo_set_font_size(pen, kFontSize);
         cairo_set_source_rgb(pen, 1.0, 1.0, 0.0);
         cairo_move_to(pen, 0.0, kPictureHeight - 4.0);
-        cairo_show_text(pen, text);
+        cairo_show_text(pen, counter.text);
         cairo_destroy(pen);
         cairo_surface_flush(picture);
     }
-    if (!text[0]) return;
+    if (!counter.text[0]) return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT |
                  GL_TRANSFORM_BIT);

@@ -5,13 +5,13 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
+#include "shell/common/FpsCounter.h"
+
 namespace es {
 
 struct FpsText {
     cairo_surface_t* picture = nullptr;
-    double windowStart = -1.0;
-    int framesInWindow = 0;
-    char text[32] = "";
+    FpsCounter counter;
 
     // False when the picture cannot be allocated; the overlay is then skipped.
     bool create();

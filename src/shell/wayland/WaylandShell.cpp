@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "base/platform.h"
+#include "shell/linux/KeyFileSettingsStore.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/FpsText.h"
@@ -10,7 +11,7 @@
 #include "shell/wayland/SpanTarget.h"
 #include "shell/wayland/WaylandInput.h"
 #include "shell/wayland/WaylandOutput.h"
-#include "shell/linux/KeyFileSettingsStore.h"
+#include "shell/x11/ShellLog.h"
 
 #include <GL/gl.h>
 #include <fcntl.h>
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,9 +112,11 @@ struct WaylandShell {
     bool compositorGone = false;
     bool failed = false;
 
-    WaylandShell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {}
+    WaylandShell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {
+        log.verbose = o.verbose;
+    }
 
-    void say(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    ShellLog log;
     bool ending() const {
         return input.quit || stopSignal || compositorGone || failed || linuxPlatform.quitRequested;
     }
@@ -139,16 +141,6 @@ struct WaylandShell {
     void runLoop();
     void teardown();
 };
-
-void WaylandShell::say(const char* format, ...) const {
-    if (!options.verbose) return;
-    va_list args;
-    va_start(args, format);
-    std::fputs("emberspire: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-}
 
 namespace {
 
@@ -317,7 +309,7 @@ void WaylandShell::removeGlobal(uint32_t name) {
     for (size_t i = 0; i < outputs.size(); ++i) {
         WaylandOutput* output = outputs[i];
         if (output->name != name) continue;
-        say("output %u removed", name);
+        log.say("output %u removed", name);
         destroySurface(output->surface);
         output->release();
         delete output;
@@ -328,8 +320,8 @@ void WaylandShell::removeGlobal(uint32_t name) {
 }
 
 void WaylandShell::outputChanged(WaylandOutput& output) {
-    say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y,
-        output.rect.width, output.rect.height);
+    log.say("output %u at %d,%d size %dx%d", output.name, output.rect.x, output.rect.y,
+            output.rect.width, output.rect.height);
     if (fullScreen && !output.surface && egl.context != EGL_NO_CONTEXT) createOutputSurface(output);
     if (output.surface && output.surface->configured && output.surface->scale != output.scale)
         sizeBuffer(*output.surface);
@@ -408,8 +400,8 @@ void WaylandShell::createOutputSurface(WaylandOutput& output) {
     surface->surface = wl_compositor_create_surface(compositor);
     makeRole(*surface);
     wl_surface_commit(surface->surface);
-    say("surface on output %u (%s)", output.name,
-        surface->layer ? "layer shell" : "full-screen toplevel");
+    log.say("surface on output %u (%s)", output.name,
+            surface->layer ? "layer shell" : "full-screen toplevel");
 }
 
 void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t height) {
@@ -444,7 +436,8 @@ void WaylandShell::sizeBuffer(ShowSurface& surface) {
     } else {
         wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
     }
-    say("surface configured to %dx%d at scale %d", surface.width, surface.height, surface.scale);
+    log.say("surface configured to %dx%d at scale %d", surface.width, surface.height,
+            surface.scale);
 }
 
 void WaylandShell::destroySurface(ShowSurface*& surface) {
@@ -504,13 +497,14 @@ void WaylandShell::relayout() {
         }
         if (!spanning) span.release();
     }
-    say("view %dx%d over %d surface%s", view.width, view.height, showing, showing == 1 ? "" : "s");
+    log.say("view %dx%d over %d surface%s", view.width, view.height, showing,
+            showing == 1 ? "" : "s");
 }
 
 bool WaylandShell::start() {
     if (!egl.create(display, options.verbose)) return false;
     if (fullScreen) {
-        if (!layerShell) say("no layer shell: full-screen toplevels instead");
+        if (!layerShell) log.say("no layer shell: full-screen toplevels instead");
         for (WaylandOutput* output : outputs)
             if (output->done && !output->surface) createOutputSurface(*output);
     } else {
@@ -522,7 +516,7 @@ bool WaylandShell::start() {
                      eglGetError());
         return false;
     }
-    say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform)) return false;
     showStarted = true;
@@ -606,7 +600,7 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
 
 void WaylandShell::runLoop() {
     const double period = options.framePeriod(true);
-    say("frames every %.3f s, paced by the compositor", period);
+    log.say("frames every %.3f s, paced by the compositor", period);
     double next = show.clock.now();
     while (!ending()) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -633,14 +627,14 @@ void WaylandShell::runLoop() {
         const int timeout = due ? static_cast<int>(std::ceil((next - now) * 1000.0)) : -1;
         if (!wait(timeout)) compositorGone = true;
     }
-    if (stopSignal) say("stopped by a signal");
+    if (stopSignal) log.say("stopped by a signal");
     if (compositorGone) std::fprintf(stderr, "emberspire: the Wayland compositor has gone away\n");
 }
 
 void WaylandShell::teardown() {
     if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
         show.stop();
-        say("scene shut down");
+        log.say("scene shut down");
         fps.release();
         span.release();
     }
@@ -650,7 +644,7 @@ void WaylandShell::teardown() {
         destroySurface(surface);
     }
     egl.release();
-    say("context deleted");
+    log.say("context deleted");
     input.release();
     for (WaylandOutput* output : outputs) {
         output->release();
@@ -672,7 +666,7 @@ void WaylandShell::teardown() {
     if (display) {
         wl_display_flush(display);
         wl_display_disconnect(display);
-        say("display closed");
+        log.say("display closed");
     }
     display = nullptr;
 }

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace es {
@@ -31,13 +30,8 @@ bool FpsOverlay::create(Display* display) {
 
 void FpsOverlay::draw(double now, int width, int height) {
     if (!font) return;
-    if (windowStart < 0.0) windowStart = now;
-    ++framesInWindow;
-    if (now - windowStart >= 1.0) {
-        std::snprintf(text, sizeof text, "%.1f fps", framesInWindow / (now - windowStart));
-        windowStart = now;
-        framesInWindow = 0;
-    }
+    counter.count(now);
+    const char* text = counter.text;
     if (!text[0]) return;
 
     // With colour tracking on, the text's colour would become the show's material; the lighting

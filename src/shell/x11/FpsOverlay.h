@@ -4,14 +4,14 @@
 
 #include <X11/Xlib.h>
 
+#include "shell/common/FpsCounter.h"
+
 namespace es {
 
 struct FpsOverlay {
     XFontStruct* font = nullptr;
     unsigned int listBase = 0;
-    double windowStart = -1.0;
-    int framesInWindow = 0;
-    char text[32] = "";
+    FpsCounter counter;
 
     // Needs the current context. False when the font cannot be had; the overlay is then skipped.
     bool create(Display* display);

@@ -1,5 +1,5 @@
-// What the X11 shell says: the verbose report of its set-up and teardown on stderr, and the
-// message box of a window that cannot be made.
+// What the Linux desktop shells say: the verbose report of their set-up and teardown on stderr,
+// and the message box of a window that cannot be made.
 #pragma once
 
 namespace es {

@@ -73,8 +73,8 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
         if (withOverlay) {
-            EXPECT_NE(fps.text[0], '\0') << "the overlay had a figure to draw";
-            const int glyphs = static_cast<int>(std::strlen(fps.text));
+            EXPECT_NE(fps.counter.text[0], '\0') << "the overlay had a figure to draw";
+            const int glyphs = static_cast<int>(std::strlen(fps.counter.text));
             const int textWidth = glyphs * fps.font->max_bounds.width;
             overlayWidth = 6 + textWidth + 2;
             overlayHeight = 6 + fps.font->ascent + fps.font->descent + 2;
