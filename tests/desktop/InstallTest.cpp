@@ -56,13 +56,13 @@ int Install::installStatus = -1;
 const char* const kDesktopEntries[] = {"share/applications/emberspire.desktop",
                                        "share/applications/emberspire-settings.desktop",
                                        "share/applications/screensavers/emberspire.desktop"};
-const char* const kManPages[] = {"share/man/man6/emberspire.6",
-                                 "share/man/man6/emberspire-headless.6",
-                                 "share/man/man1/kvrpack.1"};
+const char* const kManPages[] = {
+    "share/man/man6/emberspire.6", "share/man/man6/emberspire-config.6",
+    "share/man/man6/emberspire-headless.6", "share/man/man1/kvrpack.1"};
 
 TEST_F(Install, LaysOutTheProgramAndFindsTheDataBesideIt) {
     for (const char* file :
-         {"bin/emberspire", "bin/emberspire-headless", "bin/kvrpack",
+         {"bin/emberspire", "bin/emberspire-config", "bin/emberspire-headless", "bin/kvrpack",
           "libexec/xscreensaver/emberspire", "libexec/xsecurelock/saver_emberspire",
           "share/xscreensaver/config/emberspire.xml",
           "share/metainfo/org.tarnwick.Emberspire.metainfo.xml",

@@ -147,19 +147,27 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
             EXPECT_EQ(path.rfind("/usr/", 0), 0u) << path;
         }
     }
-    for (const char* path :
-         {"/usr/bin/emberspire", "/usr/bin/emberspire-headless", "/usr/bin/kvrpack",
-          "/usr/libexec/xscreensaver/emberspire", "/usr/libexec/xsecurelock/saver_emberspire",
-          "/usr/share/xscreensaver/config/emberspire.xml",
-          "/usr/share/applications/emberspire.desktop",
-          "/usr/share/applications/screensavers/emberspire.desktop",
-          "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
-          "/usr/share/icons/hicolor/32x32/apps/emberspire.png",
-          "/usr/share/man/man6/emberspire.6.gz", "/usr/share/man/man6/emberspire-headless.6.gz",
-          "/usr/share/man/man1/kvrpack.1.gz", "/usr/share/doc/emberspire/copyright",
-          "/usr/share/doc/emberspire/changelog.gz", "/usr/share/emberspire/c.kvr",
-          "/usr/share/emberspire/b1.kvr", "/usr/share/emberspire/d.kvr",
-          "/usr/share/emberspire/readme.htm"})
+    for (const char* path : {"/usr/bin/emberspire",
+                             "/usr/bin/emberspire-config",
+                             "/usr/bin/emberspire-headless",
+                             "/usr/bin/kvrpack",
+                             "/usr/libexec/xscreensaver/emberspire",
+                             "/usr/libexec/xsecurelock/saver_emberspire",
+                             "/usr/share/xscreensaver/config/emberspire.xml",
+                             "/usr/share/applications/emberspire.desktop",
+                             "/usr/share/applications/screensavers/emberspire.desktop",
+                             "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
+                             "/usr/share/icons/hicolor/32x32/apps/emberspire.png",
+                             "/usr/share/man/man6/emberspire.6.gz",
+                             "/usr/share/man/man6/emberspire-config.6.gz",
+                             "/usr/share/man/man6/emberspire-headless.6.gz",
+                             "/usr/share/man/man1/kvrpack.1.gz",
+                             "/usr/share/doc/emberspire/copyright",
+                             "/usr/share/doc/emberspire/changelog.gz",
+                             "/usr/share/emberspire/c.kvr",
+                             "/usr/share/emberspire/b1.kvr",
+                             "/usr/share/emberspire/d.kvr",
+                             "/usr/share/emberspire/readme.htm"})
         EXPECT_NE(std::find(packageFiles.begin(), packageFiles.end(), path), packageFiles.end())
             << path;
     // XScreenSaver's settings read the description from this folder only, beside its own hacks'.
