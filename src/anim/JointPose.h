@@ -9,6 +9,10 @@
 
 namespace es {
 
+// Two doubles worked on side by side; each lane rounds exactly as the same scalar operation would.
+// Aligned like a double only: the 32-bit Windows heap and stack give 8 bytes, not 16.
+typedef double Double2 __attribute__((vector_size(16), aligned(8)));
+
 struct JointPose {
     int32_t parent = -1;  // copy of the skeleton joint's parent
     uint8_t flags = 0;
@@ -22,6 +26,8 @@ struct JointPose {
     Matrix4 rotationMatrix;        // always toMatrix(currentRotation)
     Quaternion blendFromRotation;  // pose captured when a clip starts, for the cross-fade
     Vec3 blendFromTranslation;
+    // absolute's rotation widened to double by skin(), row after row, each element in both lanes.
+    Double2 skinColumns[9];
 };
 
 }  // namespace es

@@ -69,8 +69,9 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
     const uint32_t rotations = source.numKeyFramesRot;
     const uint32_t translations = source.numKeyFramesTrans;
     if (!joint.rotationKeys.allocate(rotations) || !joint.keyRotations.allocate(rotations) ||
-        !joint.translationKeys.allocate(translations))
+        !joint.keyArcs.allocate(rotations) || !joint.translationKeys.allocate(translations))
         return false;
+    for (uint32_t k = 0; k < rotations; ++k) joint.keyArcs[k].sinOmega = kUnknownArc;
     joint.numRotationKeys = static_cast<int32_t>(rotations);
     joint.numTranslationKeys = static_cast<int32_t>(translations);
 
@@ -100,6 +101,7 @@ void SkeletonJoint::release() {
     rotationKeys.release();
     translationKeys.release();
     keyRotations.release();
+    keyArcs.release();
     numRotationKeys = 0;
     numTranslationKeys = 0;
 }

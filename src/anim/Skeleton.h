@@ -11,6 +11,9 @@
 
 namespace es {
 
+// Marks an arc not worked out yet: a sine on the shorter arc is never negative.
+constexpr double kUnknownArc = -1.0;
+
 struct SkeletonJoint {
     int32_t parent = -1;  // -1 for a root
     uint8_t flags = 0;
@@ -21,6 +24,10 @@ struct SkeletonJoint {
     OwnedArray<Ms3dKeyframe> rotationKeys;     // time in milliseconds, value in radians
     OwnedArray<Ms3dKeyframe> translationKeys;  // time in milliseconds, value the translation
     OwnedArray<Quaternion> keyRotations;       // one per rotation key
+    // Per rotation key after the first, the arc from the key before, worked out the first time a
+    // mesh plays between the two and kept for every later pass: a cache on the shared skeleton.
+    // kUnknownArc until then.
+    mutable OwnedArray<SlerpArc> keyArcs;
     Quaternion bindRotation;
     Matrix4 bindLocal;  // bind transform relative to the parent
 

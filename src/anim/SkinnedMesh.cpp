@@ -137,22 +137,40 @@ void SkinnedMesh::unskin() {
 }
 
 void SkinnedMesh::skin() {
-    // From the bind copy when there is one, so nothing has to be copied back first; the same
-    // arithmetic as rotateVector then translateVector, written out for the hot loop.
+    // Each joint's rotation is widened once, not once per vertex.
+    for (uint32_t j = 0; j < numJoints; ++j) {
+        const float* e = poses[j].absolute.m;
+        Double2* c = poses[j].skinColumns;
+        for (int k = 0; k < 3; ++k) {
+            for (int r = 0; r < 3; ++r) c[3 * r + k] = Double2{e[4 * k + r], e[4 * k + r]};
+        }
+    }
+    // From the bind copy when there is one, so nothing has to be copied back first. The same
+    // arithmetic as rotateVector then translateVector, position and normal side by side.
     const MeshVertex* source = bindVertices ? bindVertices : vertices;
-    for (uint32_t i = 0; i < numVertices; ++i) {
+    MeshVertex* const out = vertices;
+    const JointPose* const joints = poses;
+    const int32_t jointCount = numJoints;
+    const uint32_t count = numVertices;
+    for (uint32_t i = 0; i < count; ++i) {
         const MeshVertex& from = source[i];
-        if (from.boneId < 0 || from.boneId >= numJoints) continue;
-        const float* e = poses[from.boneId].absolute.m;
-        const double px = from.position.x, py = from.position.y, pz = from.position.z;
-        const double nx = from.normal.x, ny = from.normal.y, nz = from.normal.z;
-        MeshVertex& v = vertices[i];
-        v.position.x = static_cast<float>(e[0] * px + e[4] * py + e[8] * pz) + e[12];
-        v.position.y = static_cast<float>(e[1] * px + e[5] * py + e[9] * pz) + e[13];
-        v.position.z = static_cast<float>(e[2] * px + e[6] * py + e[10] * pz) + e[14];
-        v.normal.x = static_cast<float>(e[0] * nx + e[4] * ny + e[8] * nz);
-        v.normal.y = static_cast<float>(e[1] * nx + e[5] * ny + e[9] * nz);
-        v.normal.z = static_cast<float>(e[2] * nx + e[6] * ny + e[10] * nz);
+        if (from.boneId < 0 || from.boneId >= jointCount) continue;
+        const JointPose& pose = joints[from.boneId];
+        const Double2* c = pose.skinColumns;
+        const Double2 x = {from.position.x, from.normal.x};
+        const Double2 y = {from.position.y, from.normal.y};
+        const Double2 z = {from.position.z, from.normal.z};
+        const Double2 rx = c[0] * x + c[1] * y + c[2] * z;
+        const Double2 ry = c[3] * x + c[4] * y + c[5] * z;
+        const Double2 rz = c[6] * x + c[7] * y + c[8] * z;
+        const float* t = pose.absolute.m + 12;
+        MeshVertex& v = out[i];
+        v.position.x = static_cast<float>(rx[0]) + t[0];
+        v.position.y = static_cast<float>(ry[0]) + t[1];
+        v.position.z = static_cast<float>(rz[0]) + t[2];
+        v.normal.x = static_cast<float>(rx[1]);
+        v.normal.y = static_cast<float>(ry[1]);
+        v.normal.z = static_cast<float>(rz[1]);
     }
 }
 

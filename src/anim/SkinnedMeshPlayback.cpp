@@ -80,8 +80,11 @@ void sampleRotation(const SkeletonJoint& joint, JointPose& pose, float time) {
             changed = true;
         }
     } else {
-        pose.currentRotation =
-            slerp(joint.keyRotations[k - 1], joint.keyRotations[k], fraction(keys, k, time));
+        const Quaternion& from = joint.keyRotations[k - 1];
+        const Quaternion& to = joint.keyRotations[k];
+        SlerpArc& arc = joint.keyArcs[k];
+        if (arc.sinOmega == kUnknownArc) arc = slerpArc(from, to);
+        pose.currentRotation = slerp(from, to, fraction(keys, k, time), arc);
         changed = true;
     }
     if (changed) pose.rotationMatrix = toMatrix(pose.currentRotation);

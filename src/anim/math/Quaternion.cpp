@@ -36,11 +36,24 @@ Matrix4 toMatrix(const Quaternion& q) {
     return out;
 }
 
+SlerpArc slerpArc(const Quaternion& q1, const Quaternion& q2) {
+    const double dot = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
+    const double cosine = dot < 0.0 ? -dot : dot;
+    SlerpArc arc;
+    if (1.0 - cosine > 0.00001) {
+        arc.omega = arcCosine(cosine);
+        arc.sinOmega = sine(arc.omega);
+    }
+    return arc;
+}
+
 Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t) {
-    double cosine = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
+    return slerp(q1, q2, t, slerpArc(q1, q2));
+}
+
+Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t, const SlerpArc& arc) {
     Quaternion to = q2;
-    if (cosine < 0.0) {
-        cosine = -cosine;
+    if (q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w < 0.0) {
         to.x = -to.x;
         to.y = -to.y;
         to.z = -to.z;
@@ -48,11 +61,10 @@ Quaternion slerp(const Quaternion& q1, const Quaternion& q2, double t) {
     }
     double s0;
     double s1;
-    if (1.0 - cosine > 0.00001) {
-        const double omega = arcCosine(cosine);
-        const double sinOmega = sine(omega);
-        s0 = sine((1.0 - t) * omega) / sinOmega;
-        s1 = sine(t * omega) / sinOmega;
+    // The sine of an arc that is not nearly zero is never zero.
+    if (arc.sinOmega != 0.0) {
+        s0 = sine((1.0 - t) * arc.omega) / arc.sinOmega;
+        s1 = sine(t * arc.omega) / arc.sinOmega;
     } else {
         s0 = 1.0 - t;
         s1 = t;
