@@ -40,7 +40,9 @@ struct ShellFixture : ::testing::Test {
         return child.start(args, server.display, environment);
     }
 
-    // Two shots a second apart: the show is drawn (not one flat colour) and it moves.
+    // Shots a second apart: the show is drawn (not one flat colour) and it moves. The show is
+    // seeded from the clock, and some views (a far dragon in the fog) change little in a second,
+    // so the second shot is taken again for a few seconds before the show counts as still.
     void expectShowDrawn(Window window, const std::string& name, Image& first, Image& second) {
         // The window exists before the packs are loaded: wait for the first frames (a busy machine
         // may take a while).
@@ -49,8 +51,11 @@ struct ShellFixture : ::testing::Test {
             ASSERT_TRUE(screenshot(server, window, name + "-1", first));
             if (first.distinctColours() > 50) break;
         }
-        sleepSeconds(1.0);
-        ASSERT_TRUE(screenshot(server, window, name + "-2", second));
+        for (int i = 0; i < 5; ++i) {
+            sleepSeconds(1.0);
+            ASSERT_TRUE(screenshot(server, window, name + "-2", second));
+            if (first.shareDifferent(second, 8) > 0.01) break;
+        }
         EXPECT_GT(first.distinctColours(), 50) << name << " looks flat";
         EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
     }

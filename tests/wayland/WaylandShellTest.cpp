@@ -52,10 +52,15 @@ struct WaylandFixture : ::testing::Test {
         return false;
     }
 
+    // The show is seeded from the clock, and some views change little in a moment: the later
+    // shot is taken again for a few seconds before the show counts as still.
     void expectMoves(const std::string& name, const Image& first, const std::string& output = "") {
-        sleepSeconds(0.7);
         Image second;
-        ASSERT_TRUE(compositor.screenshot(name + "-later", second, output));
+        for (int i = 0; i < 6; ++i) {
+            sleepSeconds(0.7);
+            ASSERT_TRUE(compositor.screenshot(name + "-later", second, output));
+            if (first.shareDifferent(second, 8) > 0.01) break;
+        }
         EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
     }
 
