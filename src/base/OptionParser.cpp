@@ -11,9 +11,9 @@ namespace es {
 
 namespace {
 
-bool isChoice(const OptionSpec& spec, const std::string& word) {
-    if (!spec.choices) return false;
-    const char* p = spec.choices;
+bool isChoice(const KnownOption& known, const std::string& word) {
+    if (!known.choices) return false;
+    const char* p = known.choices;
     while (*p) {
         const char* end = std::strchr(p, '|');
         const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
@@ -31,15 +31,15 @@ std::string realText(double value) {
 
 }  // namespace
 
-bool OptionWord::is(const char* name) const { return spec && std::strcmp(spec->name, name) == 0; }
+bool OptionWord::is(const char* name) const { return known && std::strcmp(known->name, name) == 0; }
 
-std::string OptionWord::option() const { return spec ? std::string("--") + spec->name : value; }
+std::string OptionWord::option() const { return known ? std::string("--") + known->name : value; }
 
 OptionParser::OptionParser(const char* programName, bool oneDashToo)
     : program(programName), singleDash(oneDashToo) {}
 
-void OptionParser::add(const OptionSpec* table, size_t tableSize) {
-    for (size_t i = 0; i < tableSize; ++i) specs.push_back(&table[i]);
+void OptionParser::add(const KnownOption* table, size_t tableSize) {
+    for (size_t i = 0; i < tableSize; ++i) knownOptions.push_back(&table[i]);
 }
 
 void OptionParser::start(int argc, const char* const* argv, int first) {
@@ -49,9 +49,9 @@ void OptionParser::start(int argc, const char* const* argv, int first) {
     optionsEnded = false;
 }
 
-const OptionSpec* OptionParser::find(const std::string& name) const {
-    for (const OptionSpec* spec : specs) {
-        if (name == spec->name) return spec;
+const KnownOption* OptionParser::find(const std::string& name) const {
+    for (const KnownOption* known : knownOptions) {
+        if (name == known->name) return known;
     }
     return nullptr;
 }
@@ -85,14 +85,14 @@ bool OptionParser::next(OptionWord& word, std::string& error) {
     }
     // One dash names an option only where one-dash options are the convention, or for a single
     // letter ("-h").
-    const OptionSpec* spec = oneDash && !singleDash && name.size() != 1 ? nullptr : find(name);
-    if (!spec) {
+    const KnownOption* known = oneDash && !singleDash && name.size() != 1 ? nullptr : find(name);
+    if (!known) {
         error = unknown(equals == std::string::npos ? text : text.substr(0, text.find('=')));
         return false;
     }
-    word.spec = spec;
+    word.known = known;
     const std::string shown = word.option();
-    switch (spec->value) {
+    switch (known->value) {
         case OptionValue::Flag:
             if (word.hasValue) {
                 error = shown + " takes no value (see " + program + " --help)";
@@ -110,7 +110,7 @@ bool OptionParser::next(OptionWord& word, std::string& error) {
             }
             break;
         case OptionValue::Choice:
-            if (!word.hasValue && index < count && isChoice(*spec, words[index])) {
+            if (!word.hasValue && index < count && isChoice(*known, words[index])) {
                 word.hasValue = true;
                 word.value = words[index++];
             }

@@ -18,14 +18,14 @@ enum class OptionValue {
     Choice,    // optional: "=word", or the next word when it is one of `choices`
 };
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;  // without dashes
     OptionValue value = OptionValue::Flag;
     const char* choices = nullptr;  // Choice: "on|off"
 };
 
 struct OptionWord {
-    const OptionSpec* spec = nullptr;  // null for an operand
+    const KnownOption* known = nullptr;  // null for an operand
     bool hasValue = false;
     std::string value;  // the option's value, or the operand itself
 
@@ -37,11 +37,11 @@ struct OptionWord {
 struct OptionParser {
     std::string program;      // for "see PROGRAM --help"
     bool singleDash = false;  // "-name" is "--name"
-    std::vector<const OptionSpec*> specs;
+    std::vector<const KnownOption*> knownOptions;
 
     OptionParser(const char* programName, bool oneDashToo);
     // Adds a table of `count` options; the table must outlive the parser.
-    void add(const OptionSpec* table, size_t count);
+    void add(const KnownOption* table, size_t count);
     // Reads argv[first] onwards.
     void start(int argc, const char* const* argv, int first);
     // The next option or operand. False at the end (error empty) or on a usage error: an unknown
@@ -55,7 +55,7 @@ private:
     const char* const* words = nullptr;
     int index = 0;
     bool optionsEnded = false;
-    const OptionSpec* find(const std::string& name) const;
+    const KnownOption* find(const std::string& name) const;
 };
 
 enum class NumberBase { Decimal, DecimalOrHex };  // DecimalOrHex: "0x" starts hexadecimal

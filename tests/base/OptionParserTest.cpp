@@ -11,13 +11,13 @@
 namespace es {
 namespace {
 
-const OptionSpec kSpecs[] = {
+const KnownOption kKnownOptions[] = {
     {"flag"}, {"h"}, {"value", OptionValue::Required}, {"mode", OptionValue::Choice, "on|off"}};
 
 // Each word read, as "--name=value", "--name" or the operand itself; "!error" at a refusal.
 std::string readAll(std::vector<const char*> words, bool singleDash) {
     OptionParser parser("prog", singleDash);
-    parser.add(kSpecs, sizeof kSpecs / sizeof kSpecs[0]);
+    parser.add(kKnownOptions, sizeof kKnownOptions / sizeof kKnownOptions[0]);
     words.insert(words.begin(), "prog");
     parser.start(static_cast<int>(words.size()), words.data(), 1);
     std::string out;
@@ -25,7 +25,7 @@ std::string readAll(std::vector<const char*> words, bool singleDash) {
     std::string error;
     while (parser.next(word, error)) {
         out += (out.empty() ? "" : " ") +
-               (word.spec ? word.option() + (word.hasValue ? "=" + word.value : "") : word.value);
+               (word.known ? word.option() + (word.hasValue ? "=" + word.value : "") : word.value);
     }
     return error.empty() ? out : out + (out.empty() ? "!" : " !") + error;
 }

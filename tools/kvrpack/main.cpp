@@ -78,7 +78,7 @@ int fail(int code, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace es;
-    static const OptionSpec options[] = {
+    static const KnownOption options[] = {
         {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
     OptionParser parser("kvrpack", false);
     parser.add(options, sizeof options / sizeof options[0]);
@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
     OptionWord word;
     std::string error;
     while (parser.next(word, error)) {
-        if (!word.spec && command.empty()) {
+        if (!word.known && command.empty()) {
             command = word.value;
-        } else if (!word.spec) {
+        } else if (!word.known) {
             args.operands.push_back(word.value);
         } else if (word.is("help") || word.is("h")) {
             help = true;

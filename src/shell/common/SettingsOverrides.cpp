@@ -8,7 +8,7 @@
 
 namespace es {
 
-const OptionSpec SettingsOverrides::kOptions[] = {
+const KnownOption SettingsOverrides::kOptions[] = {
     {"dragons", OptionValue::Required},
     {"trails", OptionValue::Choice, "on|off"},
     {"no-trails"},

@@ -35,7 +35,7 @@ struct SettingsOverrides {
     std::string dataPath;
 
     // The options, for the program's parser.
-    static const OptionSpec kOptions[];
+    static const KnownOption kOptions[];
     static const size_t kOptionCount;
 
     // Takes an option the parser read. NotMine: not one of kOptions. Bad: error says why.

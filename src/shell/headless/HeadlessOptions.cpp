@@ -11,7 +11,7 @@ namespace {
 constexpr int64_t kMaxSide = 16384;
 
 // One dash or two, as the program that starts this one takes them.
-const OptionSpec kHeadlessOptions[] = {
+const KnownOption kHeadlessOptions[] = {
     {"headless"},
     {"benchmark"},
     {"help"},
@@ -58,7 +58,7 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
         }
         const std::string& value = word.value;
         int64_t number = 0;
-        if (!word.spec) {
+        if (!word.known) {
             error = "unexpected argument \"" + value + "\" (see emberspire --headless --help)";
             return false;
         } else if (word.is("benchmark")) {

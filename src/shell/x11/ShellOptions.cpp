@@ -15,7 +15,7 @@ constexpr double kMaxFrameRate = 1000.0;
 constexpr int64_t kMaxWindowId = 0xFFFFFFFF;  // X ids are 32-bit
 
 // Every option an XScreenSaver hack is given is here, with one dash or two.
-const OptionSpec kShellOptions[] = {
+const KnownOption kShellOptions[] = {
     {"window"},
     {"fullscreen"},
     {"root"},
@@ -75,7 +75,7 @@ bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) 
             case SettingsOverrides::Parse::NotMine: break;
         }
         int64_t number = 0;
-        if (!word.spec) {
+        if (!word.known) {
             error = "unexpected argument \"" + word.value + "\" (see emberspire --help)";
             return false;
         } else if (word.is("window")) {

@@ -118,7 +118,7 @@ TEST(SettingsOverrides, RefusesBadValuesInOneStyle) {
 }
 
 TEST(SettingsOverrides, LeavesOtherOptionsToTheProgram) {
-    static const OptionSpec window[] = {{"window"}};
+    static const KnownOption window[] = {{"window"}};
     OptionParser parser("emberspire", true);
     parser.add(window, 1);
     parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
