@@ -48,11 +48,7 @@ void boundGroup(const Ms3dModel& model, const Ms3dGroup& group, CityPiece& piece
     for (uint16_t t = 0; t < group.numTriangles; ++t) {
         const Ms3dTriangle& triangle = model.triangles[group.triangleIndices[t]];
         for (int k = 0; k < 3; ++k) {
-            const Vec3 p = toVec3(model.vertices[triangle.vertexIndices[k]].position);
-            piece.lo.set(std::min(piece.lo.x, p.x), std::min(piece.lo.y, p.y),
-                         std::min(piece.lo.z, p.z));
-            piece.hi.set(std::max(piece.hi.x, p.x), std::max(piece.hi.y, p.y),
-                         std::max(piece.hi.z, p.z));
+            growBox(piece.lo, piece.hi, toVec3(model.vertices[triangle.vertexIndices[k]].position));
         }
     }
 }

@@ -4,6 +4,8 @@
 // so the picture is the same with or without it.
 #pragma once
 
+#include <algorithm>
+
 #include "anim/math/Vec3.h"
 
 namespace es {
@@ -19,5 +21,11 @@ struct ViewVolume {
     // False when the box from lo to hi lies wholly outside a plane.
     bool mayShow(Vec3 lo, Vec3 hi) const;
 };
+
+// Grows the box from lo to hi, the bounds mayShow tests, to hold p.
+inline void growBox(Vec3& lo, Vec3& hi, Vec3 p) {
+    lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+    hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+}
 
 }  // namespace es

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "base/gl.h"
 #include "city/ViewVolume.h"
 #include "world/Dragon.h"
@@ -18,11 +16,7 @@ bool meshInView(const MeshVertex* vertices, uint32_t count) {
     if (count == 0) return false;
     Vec3 lo = vertices[0].position;
     Vec3 hi = lo;
-    for (uint32_t i = 1; i < count; ++i) {
-        const Vec3 p = vertices[i].position;
-        lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
+    for (uint32_t i = 1; i < count; ++i) growBox(lo, hi, vertices[i].position);
     ViewVolume view;
     view.fromCurrentMatrices();
     return view.mayShow(lo, hi);
