@@ -12,14 +12,11 @@ constexpr float kTrailInterval = 0.05f;
 constexpr float kTrailOpacity = 0.75f;
 
 // Whether any of the skinned vertices can reach the picture with the current matrices.
-bool meshInView(const MeshVertex* vertices, uint32_t count) {
-    if (count == 0) return false;
-    Vec3 lo = vertices[0].position;
-    Vec3 hi = lo;
-    for (uint32_t i = 1; i < count; ++i) growBox(lo, hi, vertices[i].position);
+bool meshInView(const SkinnedMesh& mesh) {
+    if (mesh.numVertices == 0) return false;
     ViewVolume view;
     view.fromCurrentMatrices();
-    return view.mayShow(lo, hi);
+    return view.mayShow(mesh.boundsLo, mesh.boundsHi);
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ void Dragon::draw() const {
     glBindTexture(GL_TEXTURE_2D, numMaterials > 0 ? materials[0].textureId : 0);
 
     // A body wholly out of view is not handed over: it could not reach a pixel.
-    if (meshInView(vertices, numVertices)) {
+    if (meshInView(*this)) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
