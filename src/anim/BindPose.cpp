@@ -1,16 +1,52 @@
 #include "anim/BindPose.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace es {
+
+namespace {
+
+bool finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+}  // namespace
+
+void JointBounds::add(Vec3 boxLo, Vec3 boxHi) {
+    if (!used) {
+        used = true;
+        lo = boxLo;
+        hi = boxHi;
+        return;
+    }
+    lo.set(std::min(lo.x, boxLo.x), std::min(lo.y, boxLo.y), std::min(lo.z, boxLo.z));
+    hi.set(std::max(hi.x, boxHi.x), std::max(hi.y, boxHi.y), std::max(hi.z, boxHi.z));
+}
 
 bool BindPose::build(const MeshVertex* source, uint32_t count) {
     release();
     uint32_t runCount = 0;
+    uint32_t boundsCount = 0;
+    bool allFinite = true;
     for (uint32_t i = 0; i < count; ++i) {
         if (i == 0 || source[i].boneId != source[i - 1].boneId) ++runCount;
+        const int32_t joint = source[i].boneId;
+        if (joint >= 0) boundsCount = std::max<uint32_t>(boundsCount, joint + 1);
+        allFinite = allFinite && finite(source[i].position);
     }
-    if (!vertices.allocate(count) || !runs.allocate(runCount)) return false;
+    if (!allFinite) boundsCount = 0;
+    if (!vertices.allocate(count) || !runs.allocate(runCount) || !jointBounds.allocate(boundsCount))
+        return false;
     numVertices = count;
     numRuns = runCount;
+    numJointBounds = boundsCount;
+    bounded = allFinite;
+    if (allFinite) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const int8_t joint = source[i].boneId;
+            const Vec3 p = source[i].position;
+            (joint < 0 ? unbound : jointBounds[joint]).add(p, p);
+        }
+    }
     uint32_t r = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const MeshVertex& v = source[i];
@@ -44,6 +80,10 @@ void BindPose::release() {
     numVertices = 0;
     runs.release();
     numRuns = 0;
+    jointBounds.release();
+    numJointBounds = 0;
+    bounded = false;
+    unbound = JointBounds();
 }
 
 }  // namespace es

@@ -8,6 +8,7 @@
 
 #include "anim/MeshVertex.h"
 #include "anim/math/Double2.h"
+#include "anim/math/Vec3.h"
 #include "base/OwnedArray.h"
 
 namespace es {
@@ -26,11 +27,27 @@ struct JointRun {
     int8_t joint = -1;  // the vertices' boneId, whatever its range
 };
 
+// The box of the bind positions of the vertices that name one joint.
+struct JointBounds {
+    bool used = false;  // some vertex names the joint
+    Vec3 lo;
+    Vec3 hi;
+
+    // Grows the box to hold the one from boxLo to boxHi.
+    void add(Vec3 boxLo, Vec3 boxHi);
+};
+
 struct BindPose {
     uint32_t numVertices = 0;
     OwnedArray<BindVertex> vertices;
     uint32_t numRuns = 0;
     OwnedArray<JointRun> runs;  // in vertex order, covering every vertex
+    // The bind positions' boxes per joint index, 0 up to the largest a vertex names, and of the
+    // vertices that name none; only when every position is finite (bounded).
+    bool bounded = false;
+    uint32_t numJointBounds = 0;
+    OwnedArray<JointBounds> jointBounds;
+    JointBounds unbound;
 
     BindPose() = default;
     BindPose(const BindPose&) = delete;
@@ -41,7 +58,7 @@ struct BindPose {
     bool build(const MeshVertex* source, uint32_t count);
     // Puts every vertex's bind position and normal back into `out` (numVertices records).
     void restore(MeshVertex* out) const;
-    // Frees both arrays; safe to call again.
+    // Frees the arrays; safe to call again.
     void release();
 };
 

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -226,6 +227,41 @@ void SkinnedMesh::skin() {
         }
     }
     box.finish(*this);
+}
+
+bool SkinnedMesh::boundsFromJoints(Vec3& lo, Vec3& hi) const {
+    if (!bindPose || !bindPose->bounded) return false;
+    JointBounds box = bindPose->unbound;
+    for (uint32_t j = 0; j < bindPose->numJointBounds; ++j) {
+        const JointBounds& bind = bindPose->jointBounds[j];
+        if (!bind.used) continue;
+        if (j >= numJoints) {
+            box.add(bind.lo, bind.hi);  // never moved
+            continue;
+        }
+        // Each coordinate of a skinned position is a sum of products rounded as skin() rounds
+        // it, and rounding never reverses an order: the bind corner that gives each product its
+        // largest value gives the largest coordinate, and likewise for the smallest.
+        const float* e = poses[j].absolute.m;
+        float low[3], high[3];
+        for (int r = 0; r < 3; ++r) {
+            const double ex = e[r], ey = e[4 + r], ez = e[8 + r];
+            const double x0 = ex >= 0.0 ? bind.lo.x : bind.hi.x;
+            const double y0 = ey >= 0.0 ? bind.lo.y : bind.hi.y;
+            const double z0 = ez >= 0.0 ? bind.lo.z : bind.hi.z;
+            const double x1 = ex >= 0.0 ? bind.hi.x : bind.lo.x;
+            const double y1 = ey >= 0.0 ? bind.hi.y : bind.lo.y;
+            const double z1 = ez >= 0.0 ? bind.hi.z : bind.lo.z;
+            low[r] = static_cast<float>(ex * x0 + ey * y0 + ez * z0) + e[12 + r];
+            high[r] = static_cast<float>(ex * x1 + ey * y1 + ez * z1) + e[12 + r];
+            if (!std::isfinite(low[r]) || !std::isfinite(high[r])) return false;
+        }
+        box.add({low[0], low[1], low[2]}, {high[0], high[1], high[2]});
+    }
+    if (!box.used) return false;
+    lo = box.lo;
+    hi = box.hi;
+    return true;
 }
 
 void SkinnedMesh::release() {

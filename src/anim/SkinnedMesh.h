@@ -29,7 +29,7 @@ struct SkinnedMesh {
     uint16_t numTriangles = 0;
     OwnedArray<uint16_t> indices;  // 3 * numTriangles, group after group
     uint16_t numVertices = 0;
-    OwnedArray<MeshVertex> vertices;  // skinned in place every frame
+    OwnedArray<MeshVertex> vertices;  // skinned in place before they are drawn
 
     // Playback on the model's timeline (milliseconds); a clip never loops.
     float animTime = 0.0f;
@@ -71,7 +71,7 @@ struct SkinnedMesh {
     // group arrays).
     bool copyFromPrototype(const SkinnedMesh& prototype);
 
-    // Per frame, in this order: advance, composeJointMatrices, skin.
+    // Per frame, in this order: advance, composeJointMatrices, then skin before drawing.
     // Vertices back from model space to their joints' bind spaces: exactly the bind pose again.
     // A mesh that was only filled by addVertex has no bind pose and is left as it is. Skinning
     // starts from the bind pose by itself, so a frame does not need this first.
@@ -87,6 +87,11 @@ struct SkinnedMesh {
     // bind pose, and their box. Vertices without a joint keep what they hold, and so does a mesh
     // without a bind pose (it has no joints either).
     void skin();
+    // A box that holds every vertex where skin() would put it with the current matrices, from
+    // each joint's bind-space bounds, without skinning: a test that rejects this box rejects the
+    // skinned one. False when there is none (no bind pose, or a position or matrix that is not
+    // finite).
+    bool boundsFromJoints(Vec3& lo, Vec3& hi) const;
     // The owner's completion test: the clip has run out.
     bool clipFinished() const { return animTime >= clipEnd; }
 

@@ -446,5 +446,58 @@ TEST(SkinnedMeshTest, BoundsAreTheBoxOfTheVerticesAfterEveryChange) {
     }
 }
 
+TEST(SkinnedMeshTest, BoundsFromJointsHoldTheSkinnedBox) {
+    BuiltMesh built;
+    ASSERT_TRUE(built.build(runsOfJoints()));
+    SkinnedMesh mesh;
+    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    mesh.startClip(0, 30, 1000, false);
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        mesh.advance(0.09);
+        mesh.composeJointMatrices();
+        Vec3 lo, hi;
+        ASSERT_TRUE(mesh.boundsFromJoints(lo, hi));
+        mesh.skin();
+        EXPECT_LE(lo.x, mesh.boundsLo.x);
+        EXPECT_LE(lo.y, mesh.boundsLo.y);
+        EXPECT_LE(lo.z, mesh.boundsLo.z);
+        EXPECT_GE(hi.x, mesh.boundsHi.x);
+        EXPECT_GE(hi.y, mesh.boundsHi.y);
+        EXPECT_GE(hi.z, mesh.boundsHi.z);
+    }
+}
+
+TEST(SkinnedMeshTest, NoBoundsFromJointsWithAValueThatIsNotFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float position;  // the first vertex's x
+        float matrix;    // the first joint's translation x
+        bool bounded;
+    } cases[] = {
+        {"finite", 0.5f, 0.5f, true},
+        {"NaN position", kNaN, 0.5f, false},
+        {"infinite position", inf, 0.5f, false},
+        {"NaN in a matrix", 0.5f, kNaN, false},
+        {"infinite matrix", 0.5f, -inf, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f = runsOfJoints();
+        f.vertices[0].position[0] = c.position;
+        BuiltMesh built;
+        ASSERT_TRUE(built.build(f));
+        built.prototype.composeJointMatrices();
+        built.prototype.poses[0].absolute.m[12] = c.matrix;
+        Vec3 lo, hi;
+        EXPECT_EQ(built.prototype.boundsFromJoints(lo, hi), c.bounded);
+    }
+    SkinnedMesh welded;
+    welded.addVertex({0, 0, 0}, {0, 0, 1}, 0, 0, -1);
+    Vec3 lo, hi;
+    EXPECT_FALSE(welded.boundsFromJoints(lo, hi));  // no bind pose
+}
+
 }  // namespace
 }  // namespace es

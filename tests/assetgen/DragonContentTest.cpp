@@ -207,6 +207,25 @@ TEST_F(DragonPack, NoJointJumpsInsideAClip) {
     }
 }
 
+// The body is skinned only when the box from its joints may be in view, so that box must hold
+// the skinned body in every pose the clips reach.
+TEST_F(DragonPack, TheBoxFromTheJointsHoldsTheSkinnedBody) {
+    for (int32_t c = 0; c < kDragonClipCount; ++c) {
+        for (int32_t frame = dragonClips[c].firstFrame; frame <= dragonClips[c].lastFrame;
+             frame += 7) {
+            poseAt(c, frame);
+            Vec3 lo, hi;
+            ASSERT_TRUE(mesh->boundsFromJoints(lo, hi));
+            mesh->skin();
+            const Vec3 skinnedLo = mesh->boundsLo, skinnedHi = mesh->boundsHi;
+            ASSERT_TRUE(lo.x <= skinnedLo.x && lo.y <= skinnedLo.y && lo.z <= skinnedLo.z &&
+                        hi.x >= skinnedHi.x && hi.y >= skinnedHi.y && hi.z >= skinnedHi.z)
+                << "clip " << c << " frame " << frame;
+        }
+    }
+    mesh->unskin();
+}
+
 // While smoke is breathed the jaw is open and the mouth joint points ahead, away from the head.
 TEST_F(DragonPack, JawOpensAndMouthPointsAheadWhileBreathing) {
     const int32_t jaw = 6;
