@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace es {
 
 namespace {
+
+// The building blocks below are a few operations each, so a call would cost more than their work.
 
 // A value carried as the unevaluated sum hi + lo, |lo| at most half an ulp of hi: 106 bits.
 struct DoubleDouble {
@@ -16,21 +19,21 @@ struct DoubleDouble {
 };
 
 // hi + lo == a + b exactly, whatever the order of magnitude (Knuth).
-DoubleDouble twoSum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble twoSum(double a, double b) {
     const double s = a + b;
     const double bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // The same when |a| >= |b| (Dekker).
-DoubleDouble quickTwoSum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble quickTwoSum(double a, double b) {
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
 // hi + lo == a * b exactly while nothing underflows: Dekker's product on Veltkamp's 26-bit
 // halves, since the build has no fused multiply-add.
-DoubleDouble twoProduct(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble twoProduct(double a, double b) {
     constexpr double kSplitter = 134217729.0;  // 2^27 + 1
     const double p = a * b;
     const double ca = kSplitter * a;
@@ -42,24 +45,24 @@ DoubleDouble twoProduct(double a, double b) {
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
-DoubleDouble add(DoubleDouble a, DoubleDouble b) {
+[[gnu::always_inline]] inline DoubleDouble add(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble s = twoSum(a.hi, b.hi);
     const DoubleDouble t = twoSum(a.lo, b.lo);
     const DoubleDouble u = quickTwoSum(s.hi, s.lo + t.hi);
     return quickTwoSum(u.hi, u.lo + t.lo);
 }
 
-DoubleDouble add(DoubleDouble a, double b) {
+[[gnu::always_inline]] inline DoubleDouble add(DoubleDouble a, double b) {
     const DoubleDouble s = twoSum(a.hi, b);
     return quickTwoSum(s.hi, s.lo + a.lo);
 }
 
-DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
+[[gnu::always_inline]] inline DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble p = twoProduct(a.hi, b.hi);
     return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
-DoubleDouble negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
+[[gnu::always_inline]] inline DoubleDouble negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
@@ -123,23 +126,32 @@ constexpr uint32_t kTwoOverPi[] = {
     0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
 };
 
+// The head's first `exact` terms are summed in double-double, the rest of it and the tail in
+// plain double, where their rounding no longer reaches the result's last bits.
 template <size_t kHead, size_t kTail>
-DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail],
-                    DoubleDouble z) {
+DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail], DoubleDouble z,
+                    size_t exact = kHead) {
     double t = tail[kTail - 1];
     for (size_t k = kTail - 1; k-- > 0;) t = t * z.hi + tail[k];
+    for (size_t k = kHead; k-- > exact;) t = t * z.hi + head[k].hi;
     DoubleDouble p = {t, 0.0};
-    for (size_t k = kHead; k-- > 0;) p = add(multiply(p, z), head[k]);
+    for (size_t k = exact; k-- > 0;) p = add(multiply(p, z), head[k]);
     return p;
 }
 
-// sin r and cos r for |r| <= pi/4.
-DoubleDouble sineKernel(DoubleDouble r) {
-    return multiply(r, series(kSineHead, kSineTail, multiply(r, r)));
+// Four head terms summed exactly already give about 2^-70 of the result (the first term left to
+// plain double is below 4e-7 of it) for a quarter of the work: the quick route.
+constexpr size_t kQuickTerms = 4;
+
+// sin r and cos r for |r| <= pi/4, to about 2^-100, or by the quick route to about 2^-70.
+DoubleDouble sineKernel(DoubleDouble r, bool quick = false) {
+    return multiply(r, series(kSineHead, kSineTail, multiply(r, r),
+                              quick ? kQuickTerms : std::size(kSineHead)));
 }
 
-DoubleDouble cosineKernel(DoubleDouble r) {
-    return series(kCosineHead, kCosineTail, multiply(r, r));
+DoubleDouble cosineKernel(DoubleDouble r, bool quick = false) {
+    return series(kCosineHead, kCosineTail, multiply(r, r),
+                  quick ? kQuickTerms : std::size(kCosineHead));
 }
 
 struct Reduction {
@@ -217,9 +229,31 @@ Reduction reduce(double ax) {
     return {past ? negate(r) : r, quadrant & 3u};
 }
 
-Reduction reduceAbsolute(double ax) {
-    if (ax < kQuarterPi) return {{ax, 0.0}, 0};
-    return reduce(ax);
+// Cody and Waite's reduction up to 2^19, pi/2 in three parts whose first two are short enough for
+// their multiples to be exact: r is good to about 2^-100, 2^-76 of r when |r| >= 2^-24, which is
+// all the quick route needs. False beyond that, or too near a multiple of pi/2.
+constexpr double kInverseHalfPi = 0x1.45f306dc9c883p-1;
+constexpr double kHalfPiHead = 0x1.921fb544p+0;
+constexpr double kHalfPiMiddle = 0x1.0b4611a6p-34;
+constexpr double kHalfPiTail = 0x1.3198a2e037073p-69;
+constexpr double kQuickReductionLimit = 0x1p19;
+
+bool quickReduce(double ax, Reduction& out) {
+    if (ax > kQuickReductionLimit) return false;
+    const double n = std::floor(ax * kInverseHalfPi + 0.5);
+    const double head = ax - n * kHalfPiHead;  // exact: the two are within a factor of two
+    const DoubleDouble r =
+        add(twoSum(head, -(n * kHalfPiMiddle)), negate(twoProduct(n, kHalfPiTail)));
+    if (std::fabs(r.hi) < 0x1p-24) return false;
+    out = {r, static_cast<unsigned>(n) & 3u};
+    return true;
+}
+
+// Whether every value within 2^-64 of v, far more than the quick route's error and the careful
+// route's together, rounds to v.hi: then the careful route would round to it too.
+bool decided(DoubleDouble v) {
+    const double margin = std::fabs(v.hi) * 0x1p-64;
+    return v.hi + (v.lo - margin) == v.hi && v.hi + (v.lo + margin) == v.hi;
 }
 
 bool isFinite(double ax) { return ax <= std::numeric_limits<double>::max(); }
@@ -239,16 +273,33 @@ DoubleDouble arcSineKernel(DoubleDouble y) {
     return quickTwoSum(guess, residual.hi / cosGuess);
 }
 
+// sin(ax + phase pi/2) from the reduced angle.
+DoubleDouble shiftedSine(const Reduction& reduction, unsigned phase, bool quick) {
+    const unsigned q = reduction.quadrant + phase;
+    const DoubleDouble v =
+        (q & 1u) ? cosineKernel(reduction.r, quick) : sineKernel(reduction.r, quick);
+    return (q & 2u) ? negate(v) : v;
+}
+
+// Every argument first takes the quick route; the careful one settles what it cannot, so the
+// bits are the careful route's either way.
+double shiftedSine(double ax, unsigned phase) {
+    Reduction reduction = {{ax, 0.0}, 0};  // exact below pi/4
+    if (ax < kQuarterPi || quickReduce(ax, reduction)) {
+        const DoubleDouble v = shiftedSine(reduction, phase, true);
+        if (decided(v)) return v.hi;
+    }
+    if (ax >= kQuarterPi) reduction = reduce(ax);
+    return shiftedSine(reduction, phase, false).hi;
+}
+
 }  // namespace
 
 double sine(double x) {
     const double ax = std::fabs(x);
     if (!isFinite(ax)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < kTinyAngle) return x;
-    const Reduction reduction = reduceAbsolute(ax);
-    const unsigned q = reduction.quadrant;
-    const DoubleDouble v = (q & 1u) ? cosineKernel(reduction.r) : sineKernel(reduction.r);
-    const double magnitude = (q & 2u) ? -v.hi : v.hi;
+    const double magnitude = shiftedSine(ax, 0);
     return x < 0.0 ? -magnitude : magnitude;
 }
 
@@ -256,10 +307,7 @@ double cosine(double x) {
     const double ax = std::fabs(x);
     if (!isFinite(ax)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < kTinyAngle) return 1.0;
-    const Reduction reduction = reduceAbsolute(ax);
-    const unsigned q = reduction.quadrant;
-    const DoubleDouble v = (q & 1u) ? sineKernel(reduction.r) : cosineKernel(reduction.r);
-    return ((q + 1u) & 2u) ? -v.hi : v.hi;
+    return shiftedSine(ax, 1);
 }
 
 double arcCosine(double x) {
