@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 namespace es {
@@ -126,32 +125,74 @@ constexpr uint32_t kTwoOverPi[] = {
     0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
 };
 
-// The head's first `exact` terms are summed in double-double, the rest of it and the tail in
-// plain double, where their rounding no longer reaches the result's last bits.
 template <size_t kHead, size_t kTail>
-DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail], DoubleDouble z,
-                    size_t exact = kHead) {
+DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTail],
+                    DoubleDouble z) {
     double t = tail[kTail - 1];
     for (size_t k = kTail - 1; k-- > 0;) t = t * z.hi + tail[k];
-    for (size_t k = kHead; k-- > exact;) t = t * z.hi + head[k].hi;
     DoubleDouble p = {t, 0.0};
-    for (size_t k = exact; k-- > 0;) p = add(multiply(p, z), head[k]);
+    for (size_t k = kHead; k-- > 0;) p = add(multiply(p, z), head[k]);
     return p;
 }
 
-// Four head terms summed exactly already give about 2^-70 of the result (the first term left to
-// plain double is below 4e-7 of it) for a quarter of the work: the quick route.
-constexpr size_t kQuickTerms = 4;
-
-// sin r and cos r for |r| <= pi/4, to about 2^-100, or by the quick route to about 2^-70.
-DoubleDouble sineKernel(DoubleDouble r, bool quick = false) {
-    return multiply(r, series(kSineHead, kSineTail, multiply(r, r),
-                              quick ? kQuickTerms : std::size(kSineHead)));
+// sin r and cos r for |r| <= pi/4 (and a little beyond), to about 2^-100.
+DoubleDouble sineKernel(DoubleDouble r) {
+    return multiply(r, series(kSineHead, kSineTail, multiply(r, r)));
 }
 
-DoubleDouble cosineKernel(DoubleDouble r, bool quick = false) {
-    return series(kCosineHead, kCosineTail, multiply(r, r),
-                  quick ? kQuickTerms : std::size(kCosineHead));
+DoubleDouble cosineKernel(DoubleDouble r) {
+    return series(kCosineHead, kCosineTail, multiply(r, r));
+}
+
+// The quick route's table: sine and cosine of a = i/128 for i = 0..101, which covers pi/4 with a
+// step to spare, worked out once by the careful kernels.
+constexpr int kStepsPerUnit = 128;
+constexpr int kLastStep = 101;
+
+struct Step {
+    DoubleDouble sine;
+    DoubleDouble cosine;
+};
+
+struct StepTable {
+    Step steps[kLastStep + 1];
+    StepTable() {
+        for (int i = 0; i <= kLastStep; ++i) {
+            const DoubleDouble a = {static_cast<double>(i) / kStepsPerUnit, 0.0};
+            steps[i] = {sineKernel(a), cosineKernel(a)};
+        }
+    }
+};
+
+const Step& stepNear(double s, int& index) {
+    static const StepTable table;
+    index = static_cast<int>(s * kStepsPerUnit + 0.5);
+    if (index > kLastStep) index = kLastStep;
+    return table.steps[index];
+}
+
+// sin r or cos r for |r| <= pi/4 from the nearest step a, with d = |r| - a at most 2^-8:
+// f(a + d) = P + Q d - P d^2/2 + (Q (sin d - d) + P (cos d - 1 + d^2/2)), where (P, Q) is
+// (sin a, cos a) for the sine and (cos a, -sin a) for the cosine. The two small corrections are
+// below 2^-22 and 2^-32 of the result and are summed in plain double: about 2^-69 in all.
+DoubleDouble quickKernel(DoubleDouble r, bool cosineWanted) {
+    const bool negative = r.hi < 0.0;
+    const DoubleDouble s = negative ? negate(r) : r;
+    int index = 0;
+    const Step& step = stepNear(s.hi, index);
+    // Exact: s.hi and a are within a factor of two, or a is 0.
+    const DoubleDouble d = twoSum(s.hi - static_cast<double>(index) / kStepsPerUnit, s.lo);
+    const DoubleDouble p = cosineWanted ? step.cosine : step.sine;
+    const DoubleDouble q = cosineWanted ? negate(step.sine) : step.cosine;
+    const DoubleDouble z = multiply(d, d);
+    const double sineRest =
+        d.hi * z.hi * (kSineHead[1].hi + z.hi * (kSineHead[2].hi + z.hi * kSineHead[3].hi));
+    const double cosineRest =
+        z.hi * z.hi * (kCosineHead[2].hi + z.hi * (kCosineHead[3].hi + z.hi * kCosineHead[4].hi));
+    const DoubleDouble minusHalfZ = {-0.5 * z.hi, -0.5 * z.lo};
+    const DoubleDouble v = add(add(p, multiply(q, d)),
+                               add(multiply(p, minusHalfZ), q.hi * sineRest + p.hi * cosineRest));
+    return negative && !cosineWanted ? negate(v) : v;
 }
 
 struct Reduction {
@@ -249,10 +290,10 @@ bool quickReduce(double ax, Reduction& out) {
     return true;
 }
 
-// Whether every value within 2^-64 of v, far more than the quick route's error and the careful
+// Whether every value within 2^-63 of v, far more than the quick route's error and the careful
 // route's together, rounds to v.hi: then the careful route would round to it too.
 bool decided(DoubleDouble v) {
-    const double margin = std::fabs(v.hi) * 0x1p-64;
+    const double margin = std::fabs(v.hi) * 0x1p-63;
     return v.hi + (v.lo - margin) == v.hi && v.hi + (v.lo + margin) == v.hi;
 }
 
@@ -276,8 +317,9 @@ DoubleDouble arcSineKernel(DoubleDouble y) {
 // sin(ax + phase pi/2) from the reduced angle.
 DoubleDouble shiftedSine(const Reduction& reduction, unsigned phase, bool quick) {
     const unsigned q = reduction.quadrant + phase;
-    const DoubleDouble v =
-        (q & 1u) ? cosineKernel(reduction.r, quick) : sineKernel(reduction.r, quick);
+    const DoubleDouble v = quick      ? quickKernel(reduction.r, (q & 1u) != 0)
+                           : (q & 1u) ? cosineKernel(reduction.r)
+                                      : sineKernel(reduction.r);
     return (q & 2u) ? negate(v) : v;
 }
 
