@@ -1,6 +1,6 @@
-// Speed of the show on the shipped data: the world's update with one and six dragons, the skinning
-// of one dragon, a whole frame at 1280x720 offscreen, and start-up (loading and welding) to the
-// first frame.
+// Speed of the show on the shipped data: the world's update with one and six dragons, with and
+// without every dragon skinned, the skinning of one dragon, a whole frame at 1280x720 offscreen,
+// and start-up (loading and welding) to the first frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,6 +63,23 @@ void worldUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(worldUpdate)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The update and every dragon skinned, as drawing does for a dragon that may be in view: the
+// world's CPU cost per frame when the camera sees every dragon.
+void worldUpdateAllSkinned(benchmark::State& state) {
+    Show show;
+    if (!show.start(64, 64, static_cast<int32_t>(state.range(0)))) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    World& world = show.world();
+    for (auto _ : state) {
+        world.update(kDelta, 0.0);
+        for (int32_t i = 0; i < world.dragonCount; ++i) world.dragons[i].skin();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(worldUpdateAllSkinned)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 void skinning(benchmark::State& state) {
     Show show;

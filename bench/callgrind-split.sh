@@ -4,7 +4,8 @@
 # when the frame is finished, after every part has handed over its triangles, and is shown on a
 # line of its own. Stable on a shared machine, unlike times. Every part also carries llvmpipe's
 # one-time compiling of the shader variants it first needs, the same in every build of the same
-# drawing states. Prints a table; asserts nothing.
+# drawing states. A build from before the dragons were skinned while drawn counts their skinning in
+# the world update. Prints a table; asserts nothing.
 #
 #   bash bench/callgrind-split.sh [BUILD_DIR] [sky|fog] [FRAMES] [WIDTHxHEIGHT]
 set -euo pipefail
@@ -25,17 +26,26 @@ show=("$build/bin/emberspire-headless" --seed 42 --fixed-dt 0.0311 --frames "$fr
 valgrind --tool=callgrind --callgrind-out-file="$work/out" "${show[@]}" >"$work/log" 2>&1 ||
   { tail "$work/log"; exit 1; }
 callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
+callgrind_annotate --tree=caller --inclusive=yes --threshold=100 "$work/out" >"$work/callers"
 
 # inclusive NAME: the inclusive count of our function NAME (0 when it does not appear).
 inclusive() {
   awk -v f="$1" 'index($0, ":" f) > 0 { c = $1; gsub(",", "", c); print c; found = 1; exit }
     END { if (!found) print 0 }' "$work/inclusive"
 }
+# calledFrom CALLER NAME: the inclusive count of NAME's calls from CALLER (0 when there are none).
+calledFrom() {
+  awk -v from="$1" -v f="$2" '/^$/ { c = 0 }
+    / < / && index($0, ":" from) > 0 { c = $1; gsub(",", "", c) }
+    / \* / && index($0, ":" f) > 0 && c > 0 { print c; found = 1; exit }
+    END { if (!found) print 0 }' "$work/callers"
+}
 total=$(awk '/PROGRAM TOTALS/ { c = $1; gsub(",", "", c); print c; exit }' "$work/inclusive")
 cityAndSky=$(inclusive "es::City::draw(")
 city=$(inclusive "es::(anonymous namespace)::drawPieces(")
 skinDraw=$(inclusive "es::SkinnedMesh::drawGroup(")
 dragonDraw=$(inclusive "es::Dragon::draw(")
+skinning=$(calledFrom "es::Dragon::draw(" "es::SkinnedMesh::skin(")
 particles=$(( $(inclusive "es::ParticlePool::draw(") + $(inclusive "es::ParticlePool::update(") ))
 update=$(inclusive "es::World::update(")
 camera=$(inclusive "es::CameraDirector::update(")
@@ -60,9 +70,10 @@ else
   row "city and sky (one list each)" "$cityAndSky"
 fi
 row "dragons (their triangles)" "$skinDraw"
-row "trails, and the dragons' view test" "$(( dragonDraw - skinDraw ))"
+row "dragons' skinning, when drawn" "$skinning"
+row "trails, and the dragons' view test" "$(( dragonDraw - skinDraw - skinning ))"
 row "particles (update and draw)" "$(( particles ))"
-row "world update (dragons, skinning; particles)" "$update"
+row "world update (dragons, particles)" "$update"
 row "camera" "$camera"
 row "rest of the frame loop (mostly rasterising)" "$finish"
 row "start-up (Scene::init: packs, lists)" "$init"

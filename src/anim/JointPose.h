@@ -3,15 +3,12 @@
 
 #include <cstdint>
 
+#include "anim/math/Double2.h"
 #include "anim/math/Matrix4.h"
 #include "anim/math/Quaternion.h"
 #include "anim/math/Vec3.h"
 
 namespace es {
-
-// Two doubles worked on side by side; each lane rounds exactly as the same scalar operation would.
-// Aligned like a double only: the 32-bit Windows heap and stack give 8 bytes, not 16.
-typedef double Double2 __attribute__((vector_size(16), aligned(8)));
 
 struct JointPose {
     int32_t parent = -1;  // copy of the skeleton joint's parent

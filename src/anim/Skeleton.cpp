@@ -68,8 +68,9 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
 
     const uint32_t rotations = source.numKeyFramesRot;
     const uint32_t translations = source.numKeyFramesTrans;
-    if (!joint.rotationKeys.allocate(rotations) || !joint.keyRotations.allocate(rotations) ||
-        !joint.keyArcs.allocate(rotations) || !joint.translationKeys.allocate(translations))
+    if (!joint.rotationKeyTimes.allocate(rotations) || !joint.keyRotations.allocate(rotations) ||
+        !joint.keyArcs.allocate(rotations) || !joint.translationKeyTimes.allocate(translations) ||
+        !joint.keyTranslations.allocate(translations))
         return false;
     for (uint32_t k = 0; k < rotations; ++k) joint.keyArcs[k].sinOmega = kUnknownArc;
     joint.numRotationKeys = static_cast<int32_t>(rotations);
@@ -77,20 +78,19 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
 
     halfAngles.clear();
     for (uint32_t k = 0; k < rotations; ++k) {
-        Ms3dKeyframe& key = joint.rotationKeys[k];
-        key = source.keyFramesRot[k];
+        const Ms3dKeyframe& key = source.keyFramesRot[k];
         // Exactly quaternionFromEuler of the three angles.
         const HalfAngleTable::Entry& x = halfAngles.find(key.value[0] * kKeyRadToDeg);
         const HalfAngleTable::Entry& y = halfAngles.find(key.value[1] * kKeyRadToDeg);
         const HalfAngleTable::Entry& z = halfAngles.find(key.value[2] * kKeyRadToDeg);
         joint.keyRotations[k] =
             quaternionFromHalfAngles(x.cosine, x.sine, y.cosine, y.sine, z.cosine, z.sine);
-        key.time *= 1000.0f;
+        joint.rotationKeyTimes[k] = key.time * 1000.0f;
     }
     for (uint32_t k = 0; k < translations; ++k) {
-        Ms3dKeyframe& key = joint.translationKeys[k];
-        key = source.keyFramesTrans[k];
-        key.time *= 1000.0f;
+        const Ms3dKeyframe& key = source.keyFramesTrans[k];
+        joint.translationKeyTimes[k] = key.time * 1000.0f;
+        joint.keyTranslations[k] = toVec3(key.value);
     }
     return true;
 }
@@ -98,10 +98,11 @@ bool copyJoint(const Ms3dJoint& source, const JointState& state, SkeletonJoint& 
 }  // namespace
 
 void SkeletonJoint::release() {
-    rotationKeys.release();
-    translationKeys.release();
+    rotationKeyTimes.release();
     keyRotations.release();
     keyArcs.release();
+    translationKeyTimes.release();
+    keyTranslations.release();
     numRotationKeys = 0;
     numTranslationKeys = 0;
 }

@@ -21,9 +21,12 @@ struct SkeletonJoint {
     Vec3 position;  // bind position relative to the parent
     int32_t numRotationKeys = 0;
     int32_t numTranslationKeys = 0;
-    OwnedArray<Ms3dKeyframe> rotationKeys;     // time in milliseconds, value in radians
-    OwnedArray<Ms3dKeyframe> translationKeys;  // time in milliseconds, value the translation
-    OwnedArray<Quaternion> keyRotations;       // one per rotation key
+    // Each track as its key times in milliseconds and its values; a rotation key's angles are
+    // not kept once they are a quaternion.
+    OwnedArray<float> rotationKeyTimes;
+    OwnedArray<Quaternion> keyRotations;
+    OwnedArray<float> translationKeyTimes;
+    OwnedArray<Vec3> keyTranslations;
     // Per rotation key after the first, the arc from the key before, worked out the first time a
     // mesh plays between the two and kept for every later pass: a cache on the shared skeleton.
     // kUnknownArc until then.

@@ -1,6 +1,10 @@
 #include "anim/SkinnedMesh.h"
 
+#include <emmintrin.h>
+
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "base/platform.h"
@@ -9,6 +13,40 @@ namespace es {
 namespace {
 
 constexpr uint32_t kMaxCount = 65535;  // the counts and indices are 16-bit
+
+// A vertex's position and its normal's x, the first four of its floats.
+__m128 loadPosition(const MeshVertex& v) { return _mm_loadu_ps(&v.position.x); }
+
+// The box of positions grown one after the other with the comparisons of std::min and std::max
+// (a NaN never replaces a bound), started from infinities instead of from the first position:
+// the same box unless that position holds a NaN, which then holds its axis, as it would have.
+struct PositionBox {
+    __m128 lo = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    __m128 hi = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+
+    // minps and maxps keep their second operand unless the first is below or above it.
+    void grow(__m128 p) {
+        lo = _mm_min_ps(p, lo);
+        hi = _mm_max_ps(p, hi);
+    }
+    void finish(SkinnedMesh& mesh) const {
+        if (mesh.numVertices == 0) return;
+        const __m128 first = loadPosition(mesh.vertices[0]);
+        const __m128 nan = _mm_cmpunord_ps(first, first);
+        float low[4], high[4];
+        _mm_storeu_ps(low, _mm_or_ps(_mm_and_ps(nan, first), _mm_andnot_ps(nan, lo)));
+        _mm_storeu_ps(high, _mm_or_ps(_mm_and_ps(nan, first), _mm_andnot_ps(nan, hi)));
+        mesh.boundsLo.set(low[0], low[1], low[2]);
+        mesh.boundsHi.set(high[0], high[1], high[2]);
+    }
+};
+
+// The box of the vertices as they are.
+void boundVertices(SkinnedMesh& mesh) {
+    PositionBox box;
+    for (uint32_t i = 0; i < mesh.numVertices; ++i) box.grow(loadPosition(mesh.vertices[i]));
+    box.finish(mesh);
+}
 
 template <typename T>
 bool copyArray(OwnedArray<T>& copy, const T* source, uint32_t count) {
@@ -86,8 +124,10 @@ bool SkinnedMesh::buildPrototype(const Skeleton& skel, const Ms3dModel& model, u
 
     const bool welded = weldGroups(*this, model);
     weld.release();
-    if (!welded) return false;
-    return copyArray(bindVertices, vertices.items, numVertices);
+    if (!welded || !ownBindPose.build(vertices, numVertices)) return false;
+    bindPose = &ownBindPose;
+    boundVertices(*this);
+    return true;
 }
 
 int32_t SkinnedMesh::addVertex(Vec3 position, Vec3 normal, float s, float t, int8_t boneId) {
@@ -124,19 +164,23 @@ bool SkinnedMesh::copyFromPrototype(const SkinnedMesh& prototype) {
     numVertices = prototype.numVertices;
     if (!copyArray(vertices, prototype.vertices.items, numVertices)) return false;
     vertexCapacity = numVertices;
-    const MeshVertex* bind = prototype.bindVertices ? prototype.bindVertices : prototype.vertices;
-    if (!copyArray(bindVertices, bind, numVertices)) return false;
+    bindPose = prototype.bindPose;
+    boundVertices(*this);
     for (uint32_t g = 0; g < numGroups; ++g) groups[g] = prototype.groups[g];
     return true;
 }
 
 void SkinnedMesh::unskin() {
-    if (bindVertices && numVertices > 0) {
-        std::memcpy(vertices, bindVertices, numVertices * sizeof(MeshVertex));
-    }
+    if (!bindPose) return;
+    bindPose->restore(vertices);
+    boundVertices(*this);
 }
 
 void SkinnedMesh::skin() {
+    if (!bindPose) {
+        boundVertices(*this);
+        return;
+    }
     // Each joint's rotation is widened once, not once per vertex.
     for (uint32_t j = 0; j < numJoints; ++j) {
         const float* e = poses[j].absolute.m;
@@ -145,33 +189,79 @@ void SkinnedMesh::skin() {
             for (int r = 0; r < 3; ++r) c[3 * r + k] = Double2{e[4 * k + r], e[4 * k + r]};
         }
     }
-    // From the bind copy when there is one, so nothing has to be copied back first. The same
-    // arithmetic as rotateVector then translateVector, position and normal side by side.
-    const MeshVertex* source = bindVertices ? bindVertices : vertices;
+    const BindVertex* const source = bindPose->vertices;
     MeshVertex* const out = vertices;
-    const JointPose* const joints = poses;
-    const int32_t jointCount = numJoints;
-    const uint32_t count = numVertices;
-    for (uint32_t i = 0; i < count; ++i) {
-        const MeshVertex& from = source[i];
-        if (from.boneId < 0 || from.boneId >= jointCount) continue;
-        const JointPose& pose = joints[from.boneId];
-        const Double2* c = pose.skinColumns;
-        const Double2 x = {from.position.x, from.normal.x};
-        const Double2 y = {from.position.y, from.normal.y};
-        const Double2 z = {from.position.z, from.normal.z};
-        const Double2 rx = c[0] * x + c[1] * y + c[2] * z;
-        const Double2 ry = c[3] * x + c[4] * y + c[5] * z;
-        const Double2 rz = c[6] * x + c[7] * y + c[8] * z;
+    PositionBox box;
+    for (uint32_t r = 0; r < bindPose->numRuns; ++r) {
+        const JointRun& run = bindPose->runs[r];
+        const uint32_t end = run.first + run.count;
+        if (run.joint < 0 || run.joint >= numJoints) {
+            for (uint32_t i = run.first; i < end; ++i) box.grow(loadPosition(out[i]));
+            continue;
+        }
+        const JointPose& pose = poses[run.joint];
+        const Double2 c0 = pose.skinColumns[0], c1 = pose.skinColumns[1], c2 = pose.skinColumns[2];
+        const Double2 c3 = pose.skinColumns[3], c4 = pose.skinColumns[4], c5 = pose.skinColumns[5];
+        const Double2 c6 = pose.skinColumns[6], c7 = pose.skinColumns[7], c8 = pose.skinColumns[8];
         const float* t = pose.absolute.m + 12;
-        MeshVertex& v = out[i];
-        v.position.x = static_cast<float>(rx[0]) + t[0];
-        v.position.y = static_cast<float>(ry[0]) + t[1];
-        v.position.z = static_cast<float>(rz[0]) + t[2];
-        v.normal.x = static_cast<float>(rx[1]);
-        v.normal.y = static_cast<float>(ry[1]);
-        v.normal.z = static_cast<float>(rz[1]);
+        // The last lane carries the normal's x: adding -0 leaves every float as it is.
+        const __m128 move = _mm_setr_ps(t[0], t[1], t[2], -0.0f);
+        for (uint32_t i = run.first; i < end; ++i) {
+            // The same arithmetic as rotateVector then translateVector, position and normal side
+            // by side: rounded to float, then the float translation added.
+            const BindVertex& b = source[i];
+            const Double2 rx = c0 * b.x + c1 * b.y + c2 * b.z;
+            const Double2 ry = c3 * b.x + c4 * b.y + c5 * b.z;
+            const Double2 rz = c6 * b.x + c7 * b.y + c8 * b.z;
+            const __m128 fx = _mm_cvtpd_ps(rx);         // px nx
+            const __m128 fy = _mm_cvtpd_ps(ry);         // py ny
+            const __m128 fz = _mm_cvtpd_ps(rz);         // pz nz
+            const __m128 xy = _mm_unpacklo_ps(fx, fy);  // px py nx ny
+            const __m128 zx = _mm_unpacklo_ps(fz, fx);  // pz px nz nx
+            const __m128 position =
+                _mm_add_ps(_mm_shuffle_ps(xy, zx, _MM_SHUFFLE(3, 0, 1, 0)), move);
+            MeshVertex& v = out[i];
+            _mm_storeu_ps(&v.position.x, position);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&v.normal.y), _mm_unpacklo_ps(fy, fz));
+            box.grow(position);
+        }
     }
+    box.finish(*this);
+}
+
+bool SkinnedMesh::boundsFromJoints(Vec3& lo, Vec3& hi) const {
+    if (!bindPose || !bindPose->bounded) return false;
+    JointBounds box = bindPose->unbound;
+    for (uint32_t j = 0; j < bindPose->numJointBounds; ++j) {
+        const JointBounds& bind = bindPose->jointBounds[j];
+        if (!bind.used) continue;
+        if (j >= numJoints) {
+            box.add(bind.lo, bind.hi);  // never moved
+            continue;
+        }
+        // Each coordinate of a skinned position is a sum of products rounded as skin() rounds
+        // it, and rounding never reverses an order: the bind corner that gives each product its
+        // largest value gives the largest coordinate, and likewise for the smallest.
+        const float* e = poses[j].absolute.m;
+        float low[3], high[3];
+        for (int r = 0; r < 3; ++r) {
+            const double ex = e[r], ey = e[4 + r], ez = e[8 + r];
+            const double x0 = ex >= 0.0 ? bind.lo.x : bind.hi.x;
+            const double y0 = ey >= 0.0 ? bind.lo.y : bind.hi.y;
+            const double z0 = ez >= 0.0 ? bind.lo.z : bind.hi.z;
+            const double x1 = ex >= 0.0 ? bind.hi.x : bind.lo.x;
+            const double y1 = ey >= 0.0 ? bind.hi.y : bind.lo.y;
+            const double z1 = ez >= 0.0 ? bind.hi.z : bind.lo.z;
+            low[r] = static_cast<float>(ex * x0 + ey * y0 + ez * z0) + e[12 + r];
+            high[r] = static_cast<float>(ex * x1 + ey * y1 + ez * z1) + e[12 + r];
+            if (!std::isfinite(low[r]) || !std::isfinite(high[r])) return false;
+        }
+        box.add({low[0], low[1], low[2]}, {high[0], high[1], high[2]});
+    }
+    if (!box.used) return false;
+    lo = box.lo;
+    hi = box.hi;
+    return true;
 }
 
 void SkinnedMesh::release() {
@@ -189,7 +279,8 @@ void SkinnedMesh::release() {
     vertices.release();
     numVertices = 0;
     vertexCapacity = 0;
-    bindVertices.release();
+    bindPose = nullptr;
+    ownBindPose.release();
     weld.release();
     skeleton = nullptr;
 }

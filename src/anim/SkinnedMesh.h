@@ -1,10 +1,11 @@
 // A welded, indexed mesh animated by a shared Skeleton: one prototype is built from the model,
-// every dragon copies it and owns its arrays, joint poses and playback clock. Each vertex follows
-// one joint with full weight.
+// every dragon copies it and owns its arrays, joint poses and playback clock; the bind pose stays
+// the prototype's, read by all. Each vertex follows one joint with full weight.
 #pragma once
 
 #include <cstdint>
 
+#include "anim/BindPose.h"
 #include "anim/JointPose.h"
 #include "anim/MeshGroup.h"
 #include "anim/MeshMaterial.h"
@@ -28,7 +29,7 @@ struct SkinnedMesh {
     uint16_t numTriangles = 0;
     OwnedArray<uint16_t> indices;  // 3 * numTriangles, group after group
     uint16_t numVertices = 0;
-    OwnedArray<MeshVertex> vertices;  // skinned in place every frame
+    OwnedArray<MeshVertex> vertices;  // skinned in place before they are drawn
 
     // Playback on the model's timeline (milliseconds); a clip never loops.
     float animTime = 0.0f;
@@ -39,12 +40,17 @@ struct SkinnedMesh {
     float blendFactor = 0.0f;
     float blendRate = 4.0f;  // cross-fade progress per second
 
+    // The box of the vertices' positions as the last skin, unskin or copy left them, grown in
+    // vertex order from the first (a NaN there holds its axis); meaningless without vertices.
+    Vec3 boundsLo;
+    Vec3 boundsHi;
+
     uint32_t vertexCapacity = 0;  // records allocated in vertices
     VertexWeld weld;              // only while the prototype is built
-    // The vertices in bind space, never animated. A round trip through bind space every frame
-    // would drift by rounding error (by several percent of the model's size over a day), so
-    // unskinning restores this copy instead of inverting the previous frame's matrices.
-    OwnedArray<MeshVertex> bindVertices;
+    BindPose ownBindPose;         // built by buildPrototype; empty in a copy
+    // The bind pose skinning starts from: the prototype's own, shared by its copies, so the
+    // prototype must outlive them. Null for a mesh only filled by addVertex.
+    const BindPose* bindPose = nullptr;
 
     SkinnedMesh() = default;
     SkinnedMesh(const SkinnedMesh&) = delete;
@@ -60,15 +66,15 @@ struct SkinnedMesh {
     // Index of the first vertex equal to this one (all eight floats and the joint), else of a new
     // vertex appended to the array; -1 when the array is full (65535) or cannot grow.
     int32_t addVertex(Vec3 position, Vec3 normal, float s, float t, int8_t boneId);
-    // Gives this mesh its own copy of the prototype's arrays (its bind pose too, or its vertices
-    // when it has none) and fresh poses. False when an allocation fails ("Unable to allocate
-    // memory!" for the material and group arrays).
+    // Gives this mesh its own copy of the prototype's arrays and fresh poses, and shares its bind
+    // pose. False when an allocation fails ("Unable to allocate memory!" for the material and
+    // group arrays).
     bool copyFromPrototype(const SkinnedMesh& prototype);
 
-    // Per frame, in this order: advance, composeJointMatrices, skin.
+    // Per frame, in this order: advance, composeJointMatrices, then skin before drawing.
     // Vertices back from model space to their joints' bind spaces: exactly the bind pose again.
-    // A mesh that was only filled by addVertex has no bind copy and is left as it is. Skinning
-    // starts from the bind copy by itself, so a frame does not need this first.
+    // A mesh that was only filled by addVertex has no bind pose and is left as it is. Skinning
+    // starts from the bind pose by itself, so a frame does not need this first.
     void unskin();
     // Plays frames firstFrame..lastFrame of the timeline; with crossFade the pose first blends
     // from where it is to the clip's first keys.
@@ -77,9 +83,15 @@ struct SkinnedMesh {
     void advance(double dt);
     // Rebuilds every joint's relative and model-space matrices from the sampled pose.
     void composeJointMatrices();
-    // Vertices from their joints' bind spaces to model space with the current matrices: from the
-    // bind copy when there is one, else in place. Vertices without a joint keep what they hold.
+    // Vertices from their joints' bind spaces to model space with the current matrices, from the
+    // bind pose, and their box. Vertices without a joint keep what they hold, and so does a mesh
+    // without a bind pose (it has no joints either).
     void skin();
+    // A box that holds every vertex where skin() would put it with the current matrices, from
+    // each joint's bind-space bounds, without skinning: a test that rejects this box rejects the
+    // skinned one. False when there is none (no bind pose, or a position or matrix that is not
+    // finite).
+    bool boundsFromJoints(Vec3& lo, Vec3& hi) const;
     // The owner's completion test: the clip has run out.
     bool clipFinished() const { return animTime >= clipEnd; }
 

@@ -14,50 +14,48 @@ Vec3 lerp(Vec3 a, Vec3 b, float f) {
 }
 
 // First key at or after the time, searching from 0; -1 when every key is earlier.
-int32_t firstKeyFrom(const Ms3dKeyframe* keys, int32_t count, float time) {
+int32_t firstKeyFrom(const float* times, int32_t count, float time) {
     for (int32_t k = 0; k < count; ++k) {
-        if (keys[k].time >= time) return k;
+        if (times[k] >= time) return k;
     }
     return -1;
 }
 
 // Moves the search position forward past every key earlier than the time.
-int32_t searchForward(const Ms3dKeyframe* keys, int32_t count, int32_t k, float time) {
-    while (k < count && keys[k].time < time) ++k;
+int32_t searchForward(const float* times, int32_t count, int32_t k, float time) {
+    while (k < count && times[k] < time) ++k;
     return k;
 }
 
-float fraction(const Ms3dKeyframe* keys, int32_t k, float time) {
-    const double t0 = keys[k - 1].time;
-    return static_cast<float>((time - t0) / (keys[k].time - t0));
+float fraction(const float* times, int32_t k, float time) {
+    const double t0 = times[k - 1];
+    return static_cast<float>((time - t0) / (times[k] - t0));
 }
 
 void blendJoint(const SkeletonJoint& joint, JointPose& pose, float time, float factor) {
-    const int32_t r = firstKeyFrom(joint.rotationKeys, joint.numRotationKeys, time);
+    const int32_t r = firstKeyFrom(joint.rotationKeyTimes, joint.numRotationKeys, time);
     if (r >= 0) {
         pose.currentRotation = slerp(pose.blendFromRotation, joint.keyRotations[r], factor);
         pose.rotationMatrix = toMatrix(pose.currentRotation);
     }
-    const int32_t t = firstKeyFrom(joint.translationKeys, joint.numTranslationKeys, time);
-    if (t >= 0) {
-        pose.translation =
-            lerp(pose.blendFromTranslation, toVec3(joint.translationKeys[t].value), factor);
-    }
+    const int32_t t = firstKeyFrom(joint.translationKeyTimes, joint.numTranslationKeys, time);
+    if (t >= 0)
+        pose.translation = lerp(pose.blendFromTranslation, joint.keyTranslations[t], factor);
 }
 
 void sampleTranslation(const SkeletonJoint& joint, JointPose& pose, float time) {
     const int32_t n = joint.numTranslationKeys;
     if (n == 0) return;
-    const Ms3dKeyframe* keys = joint.translationKeys;
-    const int32_t k = searchForward(keys, n, pose.translationKeyIndex, time);
+    const float* times = joint.translationKeyTimes;
+    const Vec3* values = joint.keyTranslations;
+    const int32_t k = searchForward(times, n, pose.translationKeyIndex, time);
     pose.translationKeyIndex = k;
     if (k == 0) {
-        pose.translation = toVec3(keys[0].value);
+        pose.translation = values[0];
     } else if (k == n) {
-        pose.translation = toVec3(keys[n - 1].value);
+        pose.translation = values[n - 1];
     } else {
-        pose.translation =
-            lerp(toVec3(keys[k - 1].value), toVec3(keys[k].value), fraction(keys, k, time));
+        pose.translation = lerp(values[k - 1], values[k], fraction(times, k, time));
     }
 }
 
@@ -65,8 +63,8 @@ void sampleTranslation(const SkeletonJoint& joint, JointPose& pose, float time) 
 void sampleRotation(const SkeletonJoint& joint, JointPose& pose, float time) {
     const int32_t n = joint.numRotationKeys;
     if (n == 0) return;
-    const Ms3dKeyframe* keys = joint.rotationKeys;
-    const int32_t k = searchForward(keys, n, pose.rotationKeyIndex, time);
+    const float* times = joint.rotationKeyTimes;
+    const int32_t k = searchForward(times, n, pose.rotationKeyIndex, time);
     pose.rotationKeyIndex = k;
     bool changed = false;
     if (k == 0) {
@@ -84,7 +82,7 @@ void sampleRotation(const SkeletonJoint& joint, JointPose& pose, float time) {
         const Quaternion& to = joint.keyRotations[k];
         SlerpArc& arc = joint.keyArcs[k];
         if (arc.sinOmega == kUnknownArc) arc = slerpArc(from, to);
-        pose.currentRotation = slerp(from, to, fraction(keys, k, time), arc);
+        pose.currentRotation = slerp(from, to, fraction(times, k, time), arc);
         changed = true;
     }
     if (changed) pose.rotationMatrix = toMatrix(pose.currentRotation);

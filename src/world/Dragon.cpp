@@ -86,7 +86,6 @@ void Dragon::update(double dt, World& world) {
 
     advance(dt);
     composeJointMatrices();
-    skin();
 
     breatheSmoke(dt, world.particlePool);
     if (clipFinished()) chooseNextState();

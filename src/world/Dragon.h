@@ -65,9 +65,10 @@ struct Dragon : SkinnedMesh {
     // cannot be allocated (or has no room: a TrailLength below 1 with trails on).
     bool init(const Settings& settings);
     // One frame: flight, avoidance, waypoints, bobbing, animation, smoke, next state, trail.
+    // The body is skinned when it is drawn, and only if it may be seen.
     void update(double dt, World& world);
     // The skinned body and, with trails on, the ribbon, into the current modelview matrix.
-    void draw() const;
+    void draw();
 
     // Flight and steering.
     void steer(float rate, double dt);

@@ -11,15 +11,17 @@ constexpr float kTrailHalfWidth = 0.5f;
 constexpr float kTrailInterval = 0.05f;
 constexpr float kTrailOpacity = 0.75f;
 
-// Whether any of the skinned vertices can reach the picture with the current matrices.
-bool meshInView(const MeshVertex* vertices, uint32_t count) {
-    if (count == 0) return false;
-    Vec3 lo = vertices[0].position;
-    Vec3 hi = lo;
-    for (uint32_t i = 1; i < count; ++i) growBox(lo, hi, vertices[i].position);
+// Whether any of the skinned vertices can reach the picture with the current matrices. A body
+// is skinned only when the box from its joints, which holds the skinned box, may show, so the
+// answer is the skinned box's either way.
+bool skinInView(SkinnedMesh& mesh) {
+    if (mesh.numVertices == 0) return false;
     ViewVolume view;
     view.fromCurrentMatrices();
-    return view.mayShow(lo, hi);
+    Vec3 lo, hi;
+    if (mesh.boundsFromJoints(lo, hi) && !view.mayShow(lo, hi)) return false;
+    mesh.skin();
+    return view.mayShow(mesh.boundsLo, mesh.boundsHi);
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void Dragon::releaseTrail() {
     trailRight.release();
 }
 
-void Dragon::draw() const {
+void Dragon::draw() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
@@ -81,8 +83,8 @@ void Dragon::draw() const {
     glTranslatef(0.0f, bobOffset, 0.0f);
     glBindTexture(GL_TEXTURE_2D, numMaterials > 0 ? materials[0].textureId : 0);
 
-    // A body wholly out of view is not handed over: it could not reach a pixel.
-    if (meshInView(vertices, numVertices)) {
+    // A body wholly out of view is neither skinned nor handed over: it could not reach a pixel.
+    if (skinInView(*this)) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);

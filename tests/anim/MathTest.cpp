@@ -126,6 +126,37 @@ TEST(Matrix4Test, MultiplyByIdentityOnEitherSideReturnsTheMatrix) {
     expectMatrixEq(multiply(Matrix4(), a), a);
 }
 
+TEST(Matrix4Test, MultiplySumsEachElementInDoubleFromZeroInOrderThenRounds) {
+    // Values whose products and sums round differently in another order or in float, zeros of
+    // both signs (a sum that starts from 0 gives +0), and a denormal.
+    const float values[] = {1.0f / 3.0f, -7.125e5f, 3.0e-3f, -0.0f,        0.0f,   1e-40f,
+                            16777215.0f, -2.5f,     1.1f,    -1.0f / 7.0f, 9.9e7f, 1.0f};
+    uint32_t state = 7;
+    auto pick = [&]() {
+        state = state * 214013u + 2531011u;
+        return values[(state >> 16) % 12];
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        Matrix4 a, b;
+        for (int i = 0; i < 16; ++i) {
+            // The first trial's products are all -0.
+            a.m[i] = trial == 0 ? -0.0f : pick();
+            b.m[i] = trial == 0 ? 2.0f : pick();
+        }
+        Matrix4 expected;
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += static_cast<double>(a.m[k * 4 + r]) * b.m[c * 4 + k];
+                expected.m[c * 4 + r] = static_cast<float>(sum);
+            }
+        }
+        const Matrix4 product = multiply(a, b);
+        ASSERT_EQ(std::memcmp(product.m, expected.m, sizeof expected.m), 0) << trial;
+    }
+}
+
 TEST(Matrix4Test, TranslationTimesRotationKeepsBothParts) {
     Matrix4 translation;
     translation.setTranslation(5, -6, 7);

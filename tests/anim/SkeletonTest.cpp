@@ -47,15 +47,15 @@ TEST(SkeletonTest, BuildCopiesTheHierarchyAndConvertsTheTracks) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(root.bindLocal.m[i], bindLocal.m[i]);
 
     ASSERT_EQ(root.numRotationKeys, 2);
-    EXPECT_EQ(root.rotationKeys[1].time, 500.0f);
+    EXPECT_EQ(root.rotationKeyTimes[1], 500.0f);
     // Radians to degrees with the single-precision factor: a quarter turn about z.
     const Quaternion quarter = quaternionFromEuler(0, 0, 1.57079632679489661923f * 57.29578f);
     EXPECT_EQ(root.keyRotations[1].z, quarter.z);
     EXPECT_NEAR(root.keyRotations[1].z, 0.70710678, 1e-7);
     EXPECT_EQ(root.keyRotations[0].w, 1.0);
     ASSERT_EQ(root.numTranslationKeys, 1);
-    EXPECT_EQ(root.translationKeys[0].time, 250.0f);
-    EXPECT_EQ(root.translationKeys[0].value[0], 1.0f);  // already scaled with the model
+    EXPECT_EQ(root.translationKeyTimes[0], 250.0f);
+    EXPECT_EQ(root.keyTranslations[0].x, 1.0f);  // already scaled with the model
 
     const SkeletonJoint& tail = skeleton.joints[1];
     EXPECT_EQ(tail.numRotationKeys, 0);

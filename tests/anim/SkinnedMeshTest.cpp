@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -280,6 +281,7 @@ TEST(SkinnedMeshTest, CopyOwnsItsArraysAndStartsWithFreshPoses) {
     EXPECT_EQ(copy.timeScale, 1000.0f);
     ASSERT_EQ(copy.numVertices, p.numVertices);
     EXPECT_NE(copy.vertices, p.vertices);
+    EXPECT_EQ(copy.bindPose, p.bindPose);  // shared, never animated
     EXPECT_EQ(std::memcmp(copy.vertices, p.vertices, p.numVertices * sizeof(MeshVertex)), 0);
     ASSERT_EQ(copy.numTriangles, p.numTriangles);
     EXPECT_NE(copy.indices, p.indices);
@@ -342,6 +344,159 @@ TEST(SkinnedMeshTest, SkinningMovesAttachedVerticesWithTheirJoints) {
     // Unskinning returns exactly to the bind pose, whatever the rounding of the matrices.
     mesh.unskin();
     EXPECT_EQ(std::memcmp(bind.data(), mesh.vertices, bind.size() * sizeof(MeshVertex)), 0);
+}
+
+// Three chained joints that turn and slide, and vertices in runs of every length on them, on no
+// joint and on one out of range. The first joint turns about x alone, so the normals on it that
+// point down and back keep the negative zero of their x.
+ModelFixture runsOfJoints() {
+    ModelFixture f;
+    f.joints.resize(3);
+    const char* names[3] = {"a", "b", "c"};
+    for (int j = 0; j < 3; ++j) {
+        f.joints[j].name = names[j];
+        f.joints[j].parent = j == 0 ? "" : names[j - 1];
+        f.joints[j].position[0] = 1.5f * static_cast<float>(j);
+        f.joints[j].rotation[j == 0 ? 0 : 1] = 0.3f;
+        f.joints[j].rotationKeys = {key(0.0f, 0.1f, 0, 0),
+                                    key(1.0f, 0.7f, j == 0 ? 0 : -0.4f, 1.1f * j)};
+        f.joints[j].translationKeys = {key(0.0f, 0, 0, 0), key(1.0f, 0.3f, -2, 0.7f)};
+    }
+    const int8_t bones[] = {0, 0, 0, 1, 2, 2, -1, 1, 7, 0, 2, 1};
+    std::vector<uint16_t> v;
+    for (int8_t bone : bones) {
+        const float k = static_cast<float>(v.size());
+        v.push_back(f.vertex(0.37f * k, 1.0f - 0.21f * k, 0.05f * k * k, bone));
+    }
+    f.groups = {{-1, {}}};
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const float x = i % 2 == 0 ? -0.0f : 0.6f;
+        f.groups[0].triangles.push_back(f.triangle(v[i], v[i + 1], v[i + 2], x, -0.8f, -0.5f));
+    }
+    return f;
+}
+
+TEST(SkinnedMeshTest, SkinningGivesTheBitsOfRotatingThenTranslatingEachVertex) {
+    BuiltMesh built;
+    ASSERT_TRUE(built.build(runsOfJoints()));
+    SkinnedMesh mesh;
+    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
+    ASSERT_EQ(bind.size(), 12u);
+    mesh.startClip(0, 30, 1000, false);
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        mesh.advance(0.13);
+        mesh.composeJointMatrices();
+        mesh.skin();
+        std::vector<MeshVertex> expected = bind;
+        for (MeshVertex& v : expected) {
+            if (v.boneId < 0 || v.boneId >= mesh.numJoints) continue;
+            const Matrix4& m = mesh.poses[v.boneId].absolute;
+            v.position = translateVector(m, rotateVector(m, v.position));
+            v.normal = rotateVector(m, v.normal);
+        }
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&expected[i], &mesh.vertices[i], sizeof(MeshVertex)), 0) << i;
+        }
+    }
+}
+
+// The box that growing from the first vertex's position, one vertex after another, gives.
+void expectBoundsOfVertices(const SkinnedMesh& mesh) {
+    Vec3 lo = mesh.vertices[0].position, hi = lo;
+    for (uint32_t i = 1; i < mesh.numVertices; ++i) {
+        const Vec3 p = mesh.vertices[i].position;
+        lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    EXPECT_EQ(std::memcmp(&lo, &mesh.boundsLo, sizeof lo), 0);
+    EXPECT_EQ(std::memcmp(&hi, &mesh.boundsHi, sizeof hi), 0);
+}
+
+TEST(SkinnedMeshTest, BoundsAreTheBoxOfTheVerticesAfterEveryChange) {
+    const struct {
+        const char* what;
+        int vertex;  // given a NaN x, or -1
+    } cases[] = {
+        {"finite", -1},
+        {"NaN in the first vertex holds its axis", 0},
+        {"NaN in a later vertex is passed over", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f = runsOfJoints();
+        if (c.vertex >= 0) f.vertices[c.vertex].position[0] = kNaN;
+        BuiltMesh built;
+        ASSERT_TRUE(built.build(f));
+        expectBoundsOfVertices(built.prototype);
+        SkinnedMesh mesh;
+        ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+        expectBoundsOfVertices(mesh);
+        mesh.startClip(0, 30, 1000, false);
+        for (int frame = 0; frame < 3; ++frame) {
+            mesh.advance(0.4);
+            mesh.composeJointMatrices();
+            mesh.skin();
+            expectBoundsOfVertices(mesh);
+        }
+        mesh.unskin();
+        expectBoundsOfVertices(mesh);
+        EXPECT_EQ(std::memcmp(&mesh.boundsHi, &built.prototype.boundsHi, sizeof(Vec3)), 0);
+    }
+}
+
+TEST(SkinnedMeshTest, BoundsFromJointsHoldTheSkinnedBox) {
+    BuiltMesh built;
+    ASSERT_TRUE(built.build(runsOfJoints()));
+    SkinnedMesh mesh;
+    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    mesh.startClip(0, 30, 1000, false);
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        mesh.advance(0.09);
+        mesh.composeJointMatrices();
+        Vec3 lo, hi;
+        ASSERT_TRUE(mesh.boundsFromJoints(lo, hi));
+        mesh.skin();
+        EXPECT_LE(lo.x, mesh.boundsLo.x);
+        EXPECT_LE(lo.y, mesh.boundsLo.y);
+        EXPECT_LE(lo.z, mesh.boundsLo.z);
+        EXPECT_GE(hi.x, mesh.boundsHi.x);
+        EXPECT_GE(hi.y, mesh.boundsHi.y);
+        EXPECT_GE(hi.z, mesh.boundsHi.z);
+    }
+}
+
+TEST(SkinnedMeshTest, NoBoundsFromJointsWithAValueThatIsNotFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float position;  // the first vertex's x
+        float matrix;    // the first joint's translation x
+        bool bounded;
+    } cases[] = {
+        {"finite", 0.5f, 0.5f, true},
+        {"NaN position", kNaN, 0.5f, false},
+        {"infinite position", inf, 0.5f, false},
+        {"NaN in a matrix", 0.5f, kNaN, false},
+        {"infinite matrix", 0.5f, -inf, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f = runsOfJoints();
+        f.vertices[0].position[0] = c.position;
+        BuiltMesh built;
+        ASSERT_TRUE(built.build(f));
+        built.prototype.composeJointMatrices();
+        built.prototype.poses[0].absolute.m[12] = c.matrix;
+        Vec3 lo, hi;
+        EXPECT_EQ(built.prototype.boundsFromJoints(lo, hi), c.bounded);
+    }
+    SkinnedMesh welded;
+    welded.addVertex({0, 0, 0}, {0, 0, 1}, 0, 0, -1);
+    Vec3 lo, hi;
+    EXPECT_FALSE(welded.boundsFromJoints(lo, hi));  // no bind pose
 }
 
 }  // namespace

@@ -161,10 +161,10 @@ TEST_F(DragonPack, TimelineRunsAtThirtyFramesOverFramesZeroToThreeThousand) {
         const SkeletonJoint& joint = skeleton->joints[j];
         if (joint.numRotationKeys == 0) continue;
         ++moving;
-        EXPECT_FLOAT_EQ(joint.rotationKeys[0].time, 0.0f) << j;
-        EXPECT_NEAR(joint.rotationKeys[joint.numRotationKeys - 1].time, 100000.0f, 0.01f) << j;
+        EXPECT_FLOAT_EQ(joint.rotationKeyTimes[0], 0.0f) << j;
+        EXPECT_NEAR(joint.rotationKeyTimes[joint.numRotationKeys - 1], 100000.0f, 0.01f) << j;
         for (int32_t k = 1; k < joint.numRotationKeys; ++k) {
-            ASSERT_GT(joint.rotationKeys[k].time, joint.rotationKeys[k - 1].time)
+            ASSERT_GT(joint.rotationKeyTimes[k], joint.rotationKeyTimes[k - 1])
                 << "joint " << j << " key " << k;
         }
     }
@@ -197,14 +197,33 @@ TEST_F(DragonPack, NoJointJumpsInsideAClip) {
         for (int32_t j = 0; j < skeleton->numJoints; ++j) {
             const SkeletonJoint& joint = skeleton->joints[j];
             for (int32_t k = 1; k < joint.numRotationKeys; ++k) {
-                if (joint.rotationKeys[k - 1].time < firstMs - 0.5 ||
-                    joint.rotationKeys[k].time > lastMs + 0.5)
+                if (joint.rotationKeyTimes[k - 1] < firstMs - 0.5 ||
+                    joint.rotationKeyTimes[k] > lastMs + 0.5)
                     continue;
                 EXPECT_LT(quaternionAngle(joint.keyRotations[k - 1], joint.keyRotations[k]), 0.45)
                     << "clip " << c << " joint " << pack->model.joints[j].name << " key " << k;
             }
         }
     }
+}
+
+// The body is skinned only when the box from its joints may be in view, so that box must hold
+// the skinned body in every pose the clips reach.
+TEST_F(DragonPack, TheBoxFromTheJointsHoldsTheSkinnedBody) {
+    for (int32_t c = 0; c < kDragonClipCount; ++c) {
+        for (int32_t frame = dragonClips[c].firstFrame; frame <= dragonClips[c].lastFrame;
+             frame += 7) {
+            poseAt(c, frame);
+            Vec3 lo, hi;
+            ASSERT_TRUE(mesh->boundsFromJoints(lo, hi));
+            mesh->skin();
+            const Vec3 skinnedLo = mesh->boundsLo, skinnedHi = mesh->boundsHi;
+            ASSERT_TRUE(lo.x <= skinnedLo.x && lo.y <= skinnedLo.y && lo.z <= skinnedLo.z &&
+                        hi.x >= skinnedHi.x && hi.y >= skinnedHi.y && hi.z >= skinnedHi.z)
+                << "clip " << c << " frame " << frame;
+        }
+    }
+    mesh->unskin();
 }
 
 // While smoke is breathed the jaw is open and the mouth joint points ahead, away from the head.

@@ -1,5 +1,7 @@
 #include "anim/math/Matrix4.h"
 
+#include <emmintrin.h>
+
 #include "anim/math/Trig.h"
 
 namespace es {
@@ -20,13 +22,27 @@ void Matrix4::setTranslation(float x, float y, float z) {
 }
 
 Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
+    // Two rows side by side: each element summed in double from 0 over k = 0..3, then rounded.
+    __m128d top[4], bottom[4];  // a's column k widened, rows 0-1 and 2-3
+    for (int k = 0; k < 4; ++k) {
+        const __m128 column = _mm_loadu_ps(a.m + 4 * k);
+        top[k] = _mm_cvtps_pd(column);
+        bottom[k] = _mm_cvtps_pd(_mm_movehl_ps(column, column));
+    }
     Matrix4 out;
     for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) sum += static_cast<double>(a.m[k * 4 + r]) * b.m[c * 4 + k];
-            out.m[c * 4 + r] = static_cast<float>(sum);
-        }
+        const float* f = b.m + 4 * c;
+        const __m128d f0 = _mm_set1_pd(f[0]), f1 = _mm_set1_pd(f[1]);
+        const __m128d f2 = _mm_set1_pd(f[2]), f3 = _mm_set1_pd(f[3]);
+        __m128d sumTop = _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(top[0], f0));
+        sumTop = _mm_add_pd(sumTop, _mm_mul_pd(top[1], f1));
+        sumTop = _mm_add_pd(sumTop, _mm_mul_pd(top[2], f2));
+        sumTop = _mm_add_pd(sumTop, _mm_mul_pd(top[3], f3));
+        __m128d sumBottom = _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(bottom[0], f0));
+        sumBottom = _mm_add_pd(sumBottom, _mm_mul_pd(bottom[1], f1));
+        sumBottom = _mm_add_pd(sumBottom, _mm_mul_pd(bottom[2], f2));
+        sumBottom = _mm_add_pd(sumBottom, _mm_mul_pd(bottom[3], f3));
+        _mm_storeu_ps(out.m + 4 * c, _mm_movelh_ps(_mm_cvtpd_ps(sumTop), _mm_cvtpd_ps(sumBottom)));
     }
     return out;
 }
