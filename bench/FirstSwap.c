@@ -14,10 +14,21 @@ int main(void) {
         return 1;
     }
     const int screen = DefaultScreen(display);
-    const int wanted[] = {GLX_DOUBLEBUFFER, True,       GLX_RENDER_TYPE,   GLX_RGBA_BIT,
-                          GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RED_SIZE,  8,
-                          GLX_GREEN_SIZE,    8,          GLX_BLUE_SIZE,     8,
-                          GLX_DEPTH_SIZE,    24,         None};
+    const int wanted[] = {GLX_DOUBLEBUFFER,
+                          True,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_DRAWABLE_TYPE,
+                          GLX_WINDOW_BIT,
+                          GLX_RED_SIZE,
+                          8,
+                          GLX_GREEN_SIZE,
+                          8,
+                          GLX_BLUE_SIZE,
+                          8,
+                          GLX_DEPTH_SIZE,
+                          24,
+                          None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, screen, wanted, &count);
     if (!configs || count < 1) {
