@@ -261,8 +261,12 @@ int run(X11Shell& shell) {
         shell.teardown();
         return 1;
     }
-    // A failure here has shown its message; the process ends without releasing anything.
-    if (!shell.createGlWindow()) std::exit(1);
+    // A failure here has shown its message; the process ends without releasing anything, once
+    // the pack reader no longer runs.
+    if (!shell.createGlWindow()) {
+        shell.readAhead.finish();
+        std::exit(1);
+    }
     const bool started = shell.startShow();
     if (started) shell.runLoop();
     shell.teardown();
