@@ -53,24 +53,24 @@ unset WAYLAND_DISPLAY  # only the Wayland rows see the compositor
 pin=()
 [ -z "$cpus" ] || pin=(taskset -c "$cpus")
 
-# cache_env CACHE RUN: sets cache_vars to the environment that puts Mesa's shader cache in the
-# state named (an empty folder of the run's own for "cold", the user's cache for "warm").
+# cache_env CACHE RUN ROW: sets cache_vars to the environment that puts Mesa's shader cache in the
+# state named (an empty folder of that run of that row for "cold", the user's cache for "warm").
 cache_vars=()
 cache_env() {
   cache_vars=()
-  [ "$1" = cold ] && cache_vars=(MESA_SHADER_CACHE_DIR="$work/cold-cache-$2")
+  [ "$1" = cold ] && cache_vars=(MESA_SHADER_CACHE_DIR="$work/cold-cache-$2-$3")
   return 0
 }
 
-# first_swap_ms CACHE RUN DISPLAYSYSTEM COMMAND...: launch to the first swap, in ms; empty if the
-# program never swapped.
+# first_swap_ms CACHE RUN ROW DISPLAYSYSTEM COMMAND...: launch to the first swap, in ms; empty if
+# the program never swapped.
 first_swap_ms() {
-  local cache=$1 run=$2 system=$3
-  shift 3
+  local cache=$1 run=$2 row=$3 system=$4
+  shift 4
   local report="$work/report" display=()
   rm -f "$report"
   [ "$system" = wayland ] && display=(WAYLAND_DISPLAY="$wayland")
-  cache_env "$cache" "$run"
+  cache_env "$cache" "$run" "$row"
   env "${cache_vars[@]}" "${display[@]}" LD_PRELOAD="$counter" \
     SWAP_COUNTER_REPORT="$report" SWAP_COUNTER_WARMUP=0 SWAP_COUNTER_SECONDS=0 \
     SWAP_COUNTER_LAUNCH="$EPOCHREALTIME" "${pin[@]}" "$@" >"$work/run.log" 2>&1 &
@@ -89,11 +89,11 @@ first_swap_ms() {
   return 0
 }
 
-# exit_ms CACHE RUN COMMAND...: launch to exit, in ms; empty if the program failed.
+# exit_ms CACHE RUN ROW COMMAND...: launch to exit, in ms; empty if the program failed.
 exit_ms() {
-  local cache=$1 run=$2
-  shift 2
-  cache_env "$cache" "$run"
+  local cache=$1 run=$2 row=$3
+  shift 3
+  cache_env "$cache" "$run" "$row"
   local start=$EPOCHREALTIME
   env "${cache_vars[@]}" "${pin[@]}" "$@" >"$work/run.log" 2>&1 || return 0
   local end=$EPOCHREALTIME
@@ -108,30 +108,38 @@ add "first_swap (floor)" "x11 window" x11 "$floor"
 programs=("$build/bin/emberspire")
 [ -n "${BENCH_BEFORE:-}" ] && programs+=("$BENCH_BEFORE")
 show=(--dragons 6 --trails --background sky)
-for program in "${programs[@]}"; do
-  label=emberspire
-  [ "$program" = "$build/bin/emberspire" ] || label=before
-  for mode in --root --window --fullscreen; do
-    add "$label" "x11 $mode" x11 "$program" --x11 "$mode" "${show[@]}"
+# label PROGRAM: the program's name in the table.
+label() { [ "$1" = "$build/bin/emberspire" ] && echo emberspire || echo before; }
+# Each mode's programs side by side, so that a program and the one it is compared with follow the
+# same rows.
+for mode in --root --window --fullscreen; do
+  for program in "${programs[@]}"; do
+    add "$(label "$program")" "x11 $mode" x11 "$program" --x11 "$mode" "${show[@]}"
   done
-  add "$label" "--headless" exit "$program" --headless --frames 1 --size "$size" "${show[@]}"
-  if [ -n "$wayland" ]; then
-    for mode in --window --fullscreen; do
-      add "$label" "wayland $mode" wayland "$program" --wayland "$mode" "${show[@]}"
-    done
-  fi
 done
+for program in "${programs[@]}"; do
+  add "$(label "$program")" "--headless" exit "$program" --headless --frames 1 --size "$size" \
+    "${show[@]}"
+done
+if [ -n "$wayland" ]; then
+  for mode in --window --fullscreen; do
+    for program in "${programs[@]}"; do
+      add "$(label "$program")" "wayland $mode" wayland "$program" --wayland "$mode" "${show[@]}"
+    done
+  done
+fi
 
+# measure CACHE RUN INDEX ROW: one run of the row; prints its time.
 measure() {
-  local cache=$1 run=$2 row=$3
+  local cache=$1 run=$2 index=$3 row=$4
   local label mode how
   IFS=$'\t' read -r -a fields <<<"$row"
   label=${fields[0]} mode=${fields[1]} how=${fields[2]}
   local command=("${fields[@]:3}")
   if [ "$how" = exit ]; then
-    exit_ms "$cache" "$run" "${command[@]}"
+    exit_ms "$cache" "$run" "$index" "${command[@]}"
   else
-    first_swap_ms "$cache" "$run" "$how" "${command[@]}"
+    first_swap_ms "$cache" "$run" "$index" "$how" "${command[@]}"
   fi
 }
 
@@ -144,12 +152,12 @@ printf "$format" program mode cache runs "median ms" "range ms"
 printf '|----------------------|----------------------|-------|------|-----------|-----------------|\n'
 for cache in $caches; do
   if [ "$cache" = warm ]; then
-    for row in "${rows[@]}"; do measure warm 0 "$row" >/dev/null; done
+    for row in "${rows[@]}"; do measure warm 0 0 "$row" >/dev/null; done
   fi
   for run in $(seq "$runs"); do
     index=0
     for row in "${rows[@]}"; do
-      measure "$cache" "$run" "$row" >>"$work/times-$cache-$index"
+      measure "$cache" "$run" "$index" "$row" >>"$work/times-$cache-$index"
       index=$((index + 1))
     done
   done
