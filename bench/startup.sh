@@ -9,13 +9,14 @@
 # - Floor: build/bin/first_swap (a window, a context, one clear and swap) and XScreenSaver's
 #   atlantis in the root window, where installed.
 # Runs are interleaved (every row once, then again) so that the machine's load drifts alike over
-# all rows. "warm" means Mesa's on-disk shader cache ($HOME/.cache/mesa_shader_cache) was filled
+# all rows, with a pause after each: a display server still freeing the last client's windows and
+# buffers answers the next one late (tens of ms on Xvfb), which no saver meets in use. "warm" means Mesa's on-disk shader cache ($HOME/.cache/mesa_shader_cache) was filled
 # by an unmeasured run first; "cold" gives every run an empty cache of its own.
 # Prints a table; asserts nothing; the test command does not run it.
 #
 #   bash bench/startup.sh [BUILD_DIR]
 # Environment: BENCH_RUNS (runs per row, default 9), BENCH_SIZE (default 1280x720), BENCH_CPUS
-# (taskset list, default all), BENCH_CACHE (default "warm"; "warm cold" for both), BENCH_BEFORE
+# (taskset list, default all), BENCH_PAUSE (seconds after each run, default 0.5), BENCH_CACHE (default "warm"; "warm cold" for both), BENCH_BEFORE
 # (another build's emberspire, measured in the same run as "before").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +25,7 @@ runs=${BENCH_RUNS:-9}
 size=${BENCH_SIZE:-1280x720}
 cpus=${BENCH_CPUS:-}
 caches=${BENCH_CACHE:-warm}
+pause=${BENCH_PAUSE:-0.5}
 atlantis=/usr/libexec/xscreensaver/atlantis
 counter="$build/lib/libswap_counter.so"
 floor="$build/bin/first_swap"
@@ -85,6 +87,7 @@ first_swap_ms() {
   kill "$saver_pid" 2>/dev/null || true
   wait "$saver_pid" 2>/dev/null || true
   saver_pid=
+  sleep "$pause"
   [ -s "$report" ] && awk '{ print $5 }' "$report"
   return 0
 }
@@ -97,6 +100,7 @@ exit_ms() {
   local start=$EPOCHREALTIME
   env "${cache_vars[@]}" "${pin[@]}" "$@" >"$work/run.log" 2>&1 || return 0
   local end=$EPOCHREALTIME
+  sleep "$pause"
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f\n", (e - s) * 1000 }'
 }
 
