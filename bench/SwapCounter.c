@@ -6,6 +6,8 @@
  *   SWAP_COUNTER_WARMUP   seconds before the window opens (default 3)
  *   SWAP_COUNTER_SECONDS  length of the window (default 10)
  *   SWAP_COUNTER_LAUNCH   calendar time in seconds when the program was started, for start-up
+ *   SWAP_COUNTER_TIME     what time() answers, so that a saver seeding its show from the clock
+ *                         plays the same show in every run (unset: the real clock)
  * The line is "frames wall_seconds cpu_seconds peak_rss_kb first_swap_ms"; the last is -1 without
  * a launch time. */
 #define _GNU_SOURCE
@@ -92,6 +94,18 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     if (!realSwap) realSwap = (SwapFunction)dlsym(RTLD_NEXT, "glXSwapBuffers");
     realSwap(display, drawable);
     measure();
+}
+
+time_t time(time_t* out) {
+    static time_t (*realTime)(time_t*);
+    const char* fixed = getenv("SWAP_COUNTER_TIME");
+    if (fixed && *fixed) {
+        const time_t value = (time_t)atoll(fixed);
+        if (out) *out = value;
+        return value;
+    }
+    if (!realTime) realTime = (time_t(*)(time_t*))dlsym(RTLD_NEXT, "time");
+    return realTime(out);
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {

@@ -4,12 +4,15 @@
 # CPUs, paced (its own default rate) and unpaced (delay 0), with llvmpipe's default thread count
 # and with LP_NUM_THREADS=2. A preloaded swap counter (build/lib/libswap_counter.so) measures the
 # process's own CPU time (every thread) over the swaps of a fixed window after a warm-up.
-# Prints a table; asserts nothing. Needs the packages in scripts/deps/bench.txt.
+# Prints a table with each row's ratios to atlantis; asserts nothing. Needs the packages in
+# scripts/deps/bench.txt.
 #
 #   bash bench/x11-savers.sh [BUILD_DIR]
 # Environment: BENCH_CPUS (taskset list, default 0-3), BENCH_SIZE (default 1280x720),
 # BENCH_WARMUP and BENCH_SECONDS (default 3 and 10), BENCH_THREADS (default "default 2"),
-# BENCH_BEFORE (another build's emberspire, measured in the same run as "before").
+# BENCH_BEFORE (another build's emberspire, measured in the same run as "before"), BENCH_SEED
+# (the clock reading every saver seeds its show from, so that each plays the same show; empty:
+# the real clock).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -18,6 +21,7 @@ size=${BENCH_SIZE:-1280x720}
 warmup=${BENCH_WARMUP:-3}
 seconds=${BENCH_SECONDS:-10}
 threads=${BENCH_THREADS:-default 2}
+seed=${BENCH_SEED-1700000000}
 atlantis=/usr/libexec/xscreensaver/atlantis
 counter="$build/lib/libswap_counter.so"
 
@@ -50,7 +54,7 @@ run() {
   local lpenv=()
   [ "$lp" = default ] || lpenv=(LP_NUM_THREADS="$lp")
   env "${lpenv[@]}" LD_PRELOAD="$counter" SWAP_COUNTER_REPORT="$report" \
-    SWAP_COUNTER_WARMUP="$warmup" SWAP_COUNTER_SECONDS="$seconds" \
+    SWAP_COUNTER_TIME="$seed" SWAP_COUNTER_WARMUP="$warmup" SWAP_COUNTER_SECONDS="$seconds" \
     SWAP_COUNTER_LAUNCH="$(date +%s.%N)" taskset -c "$cpus" "$@" >"$work/saver.log" 2>&1 &
   local pid=$!
   saver_pid=$pid
@@ -69,18 +73,28 @@ run() {
     return
   fi
   read -r frames wall cpu rss first <"$report"
+  # atlantis's own row is the yardstick for the rows after it with the same threads and pacing.
+  local key="$lp-$pacing"
+  if [ "$name" = atlantis ]; then
+    yardstick[$key]="$frames $wall $cpu"
+  fi
+  read -r aframes awall acpu <<<"${yardstick[$key]:-0 1 0}"
   awk -v n="$name" -v lp="$lp" -v p="$pacing" -v f="$frames" -v w="$wall" -v c="$cpu" \
-      -v r="$rss" -v s="$first" 'BEGIN {
-    printf "| %-22s | %-7s | %-8s | %6.1f | %8.1f | %7.0f | %8.0f | %7.0f |\n",
-      n, lp, p, f / w, c * 1000 / f, c * 100 / w, s, r / 1024 }'
+      -v r="$rss" -v s="$first" -v af="$aframes" -v aw="$awall" -v ac="$acpu" 'BEGIN {
+    fps = f / w; load = c * 100 / w
+    afps = af / aw; aload = ac * 100 / aw
+    printf "| %-22s | %-7s | %-8s | %6.1f | %8.1f | %7.0f | %8.0f | %7.0f | %6.2f | %6.2f |\n",
+      n, lp, p, fps, c * 1000 / f, load, s, r / 1024,
+      (afps > 0 ? fps / afps : 0), (aload > 0 ? load / aload : 0) }'
 }
+declare -A yardstick
 
 echo "Xvfb $DISPLAY at $size; CPUs $cpus; ${warmup} s warm-up, ${seconds} s measured per row"
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer' || true
 echo
 head="| saver                  | threads | pacing   |    fps | CPU ms/f | CPU %   | 1st ms   |"
 rule="|------------------------|---------|----------|--------|----------|---------|----------|"
-printf '%s RSS MB  |\n%s---------|\n' "$head" "$rule"
+printf '%s RSS MB  | fps/at | CPU/at |\n%s---------|--------|--------|\n' "$head" "$rule"
 show="$build/bin/emberspire"
 for lp in $threads; do
   run "atlantis" "$lp" paced "$atlantis" -root
@@ -100,3 +114,5 @@ for lp in $threads; do
 done
 echo
 echo "CPU % counts every thread (100 = one core); 1st ms is launch to the first swap."
+echo "fps/at and CPU/at: the row's frame rate and CPU % over atlantis's with the same threads and"
+echo "pacing in this run (goal: fps/at at least 1 unpaced, CPU/at at most 1 paced)."

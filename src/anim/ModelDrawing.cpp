@@ -1,4 +1,6 @@
 // Immediate-mode drawing of an MS3D model, used while the city compiles its display lists.
+#include <algorithm>
+
 #include "anim/TextureGen.h"
 #include "assets/Ms3dModel.h"
 #include "assets/TextureEntry.h"
@@ -13,9 +15,10 @@ bool usableMaterial(const Ms3dModel& model, int8_t index) {
     return index >= 0 && index < model.numMaterials;
 }
 
-void emitTriangles(const Ms3dModel& model, const Ms3dGroup& group) {
+// Triangles first..end-1 of the group.
+void emitTriangles(const Ms3dModel& model, const Ms3dGroup& group, uint32_t first, uint32_t end) {
     glBegin(GL_TRIANGLES);
-    for (uint32_t i = 0; i < group.numTriangles; ++i) {
+    for (uint32_t i = first; i < end; ++i) {
         const Ms3dTriangle& triangle = model.triangles[group.triangleIndices[i]];
         for (int k = 0; k < 3; ++k) {
             glNormal3fv(triangle.vertexNormals[k]);
@@ -28,9 +31,11 @@ void emitTriangles(const Ms3dModel& model, const Ms3dGroup& group) {
 
 }  // namespace
 
-void Ms3dModel::drawGroup(int32_t group) const {
+void Ms3dModel::drawGroup(int32_t group, uint32_t first, uint32_t count) const {
     if (group < 0 || group >= numGroups) return;
-    emitTriangles(*this, groups[group]);
+    const uint32_t n = groups[group].numTriangles;
+    if (first > n) first = n;
+    emitTriangles(*this, groups[group], first, first + std::min(count, n - first));
 }
 
 void Ms3dModel::drawTextured(const TextureEntry* textures) const {
@@ -43,7 +48,7 @@ void Ms3dModel::drawTextured(const TextureEntry* textures) const {
         if (usableMaterial(*this, group.materialIndex)) {
             glBindTexture(GL_TEXTURE_2D, textures[group.materialIndex].textureId);
         }
-        emitTriangles(*this, group);
+        emitTriangles(*this, group, 0, group.numTriangles);
     }
 }
 
@@ -53,7 +58,7 @@ void Ms3dModel::drawUntextured() const {
         const bool textureGen = usableMaterial(*this, group.materialIndex) &&
                                 wantsTextureGen(materials[group.materialIndex].mode);
         if (textureGen) setTextureGen(true);
-        emitTriangles(*this, group);
+        emitTriangles(*this, group, 0, group.numTriangles);
         if (textureGen) setTextureGen(false);
     }
 }

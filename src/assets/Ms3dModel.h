@@ -100,7 +100,8 @@ struct Ms3dModel {
     // (anim/ModelSetup.cpp and anim/ModelDrawing.cpp, target es_anim); link it to use them.
     void scale(float factor);
     void prepareSkeleton();
-    void drawGroup(int32_t group) const;
+    // Triangles first..first+count-1 of a group (clipped to it), by default all of them.
+    void drawGroup(int32_t group, uint32_t first = 0, uint32_t count = UINT32_MAX) const;
     void drawTextured(const TextureEntry* textures) const;
     void drawUntextured() const;
 

@@ -42,10 +42,19 @@ void fillBox(const Ms3dModel& model, const Ms3dGroup& group, BuildingBox& box) {
                    (box.max.z + box.min.z) * 0.5f);
 }
 
-void boundGroup(const Ms3dModel& model, const Ms3dGroup& group, CityPiece& piece) {
+// The ground and the large scenery groups are cut into runs of triangles, each culled on its own;
+// the runs keep the group's order, so what is drawn is drawn as before.
+constexpr uint32_t kRunTriangles = 100;
+
+uint32_t runsIn(const Ms3dGroup& group) {
+    return group.numTriangles == 0 ? 1 : (group.numTriangles + kRunTriangles - 1) / kRunTriangles;
+}
+
+void boundRun(const Ms3dModel& model, const Ms3dGroup& group, uint32_t run, CityPiece& piece) {
     piece.lo.set(1e30f, 1e30f, 1e30f);
     piece.hi.set(-1e30f, -1e30f, -1e30f);
-    for (uint16_t t = 0; t < group.numTriangles; ++t) {
+    const uint32_t end = std::min<uint32_t>(group.numTriangles, (run + 1) * kRunTriangles);
+    for (uint32_t t = run * kRunTriangles; t < end; ++t) {
         const Ms3dTriangle& triangle = model.triangles[group.triangleIndices[t]];
         for (int k = 0; k < 3; ++k) {
             growBox(piece.lo, piece.hi, toVec3(model.vertices[triangle.vertexIndices[k]].position));
@@ -112,7 +121,7 @@ bool City::buildCity(const char* path, PackShelf* shelf) {
     int32_t drawn = 0;
     for (uint16_t g = 0; g < model->numGroups; ++g) {
         const int32_t m = model->groups[g].materialIndex;
-        if (m >= 0 && m < model->numMaterials) ++drawn;
+        if (m >= 0 && m < model->numMaterials) drawn += runsIn(model->groups[g]);
     }
     if (drawn > 0) {
         pieces = new (std::nothrow) CityPiece[drawn];
@@ -127,15 +136,18 @@ bool City::buildCity(const char* path, PackShelf* shelf) {
         for (int32_t m = 0; m < model->numMaterials; ++m) {
             if ((m == kTranslucentMaterial) != (pass == 1)) continue;
             for (uint16_t g = 0; g < model->numGroups; ++g) {
-                if (model->groups[g].materialIndex != m) continue;
-                CityPiece& piece = pieces[filled];
-                piece.list = firstList + static_cast<uint32_t>(filled);
-                piece.material = m;
-                boundGroup(*model, model->groups[g], piece);
-                glNewList(piece.list, GL_COMPILE);
-                model->drawGroup(g);
-                glEndList();
-                ++filled;
+                const Ms3dGroup& group = model->groups[g];
+                if (group.materialIndex != m) continue;
+                for (uint32_t run = 0; run < runsIn(group); ++run) {
+                    CityPiece& piece = pieces[filled];
+                    piece.list = firstList + static_cast<uint32_t>(filled);
+                    piece.material = m;
+                    boundRun(*model, group, run, piece);
+                    glNewList(piece.list, GL_COMPILE);
+                    model->drawGroup(g, run * kRunTriangles, kRunTriangles);
+                    glEndList();
+                    ++filled;
+                }
             }
         }
         if (pass == 0) opaqueCount = filled;

@@ -1,6 +1,7 @@
-// The static scenery: the city model from "c.kvr", one display list per group with its bounds so
-// groups out of view are skipped, and, with the sky background, the sky dome from "b1.kvr" in a
-// display list of its own; plus one box per building for the dragons' avoidance and the camera.
+// The static scenery: the city model from "c.kvr", one display list per group (per run of a
+// large group) with its bounds so pieces out of view are skipped, and, with the sky background, the
+// sky dome from "b1.kvr" in a display list of its own; plus one box per building for the dragons'
+// avoidance and the camera.
 #pragma once
 
 #include <cstdint>

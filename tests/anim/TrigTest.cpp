@@ -228,6 +228,18 @@ std::vector<ArgumentSet> angleSets() {
     }
     sets.push_back(quadrants);
 
+    // Either side of where the cheaper reduction hands over to the exact one: 2^19, and 2^-24
+    // from a multiple of pi/2.
+    ArgumentSet handover{"where the reductions hand over", {}};
+    for (int i = 0; i < 50000; ++i) {
+        handover.xs.push_back(0x1p19 + uniform(-64.0, 64.0));
+        const double k = std::floor(uniform(1.0, 300000.0));
+        const double offset = std::ldexp(uniform(1.0, 2.0), -30 + i % 20);
+        handover.xs.push_back(static_cast<double>(k * 1.57079632679489661923132169163975144L) +
+                              (i % 2 ? offset : -offset));
+    }
+    sets.push_back(handover);
+
     // Every whole and half degree in two turns either way, as the rotations convert them: in
     // double, rounded to float, and halved.
     ArgumentSet degrees{"whole and half degrees", {}};

@@ -106,6 +106,35 @@ TEST_F(CityTest, BuildingBoxesSpanTheGroundInGroupOrderAndSkipScenery) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The ground of 250 small triangles marching along x, 10 apart: runs of 100 keep that order and
+// each is bounded on its own, so the far end of the ground can be skipped without the near one.
+TEST_F(CityTest, LargeGroupsAreCutIntoRunsInOrderEachWithItsOwnBounds) {
+    std::vector<Vec3> ground;
+    for (int i = 0; i < 250; ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        for (const Vec3& corner : {vec(x, 0, 0), vec(x + 1, 0, 0), vec(x, 0, -1)}) {
+            ground.push_back(corner);
+        }
+    }
+    writeCity({{0, boxCorners(vec(0, 0, 0), vec(1, 1, 1))}, {7, ground}}, 9, 9);
+    ASSERT_TRUE(city.build(settings)) << city.failure;
+    ASSERT_EQ(city.pieceCount, 4);
+    ASSERT_EQ(city.opaqueCount, 4);
+    const float runStart[] = {0.0f, 1000.0f, 2000.0f};
+    const float runEnd[] = {991.0f, 1991.0f, 2491.0f};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const CityPiece& piece = city.pieces[1 + r];
+        EXPECT_EQ(piece.material, 7);
+        EXPECT_EQ(piece.list, city.firstList + 1 + static_cast<uint32_t>(r));
+        EXPECT_EQ(piece.lo.x, runStart[r]);
+        EXPECT_EQ(piece.hi.x, runEnd[r]);
+        EXPECT_EQ(piece.lo.z, -1.0f);
+        EXPECT_EQ(piece.hi.z, 0.0f);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(CityTest, CityWithoutBuildingsIsValid) {
     writeCity(
         {{7, boxCorners(vec(0, 0, 0), vec(1, 1, 1))}, {9, boxCorners(vec(2, 0, 0), vec(3, 1, 1))}},

@@ -9,6 +9,8 @@ namespace es {
 
 namespace {
 
+// The building blocks below are a few operations each, so a call would cost more than their work.
+
 // A value carried as the unevaluated sum hi + lo, |lo| at most half an ulp of hi: 106 bits.
 struct DoubleDouble {
     double hi;
@@ -16,21 +18,21 @@ struct DoubleDouble {
 };
 
 // hi + lo == a + b exactly, whatever the order of magnitude (Knuth).
-DoubleDouble twoSum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble twoSum(double a, double b) {
     const double s = a + b;
     const double bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // The same when |a| >= |b| (Dekker).
-DoubleDouble quickTwoSum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble quickTwoSum(double a, double b) {
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
 // hi + lo == a * b exactly while nothing underflows: Dekker's product on Veltkamp's 26-bit
 // halves, since the build has no fused multiply-add.
-DoubleDouble twoProduct(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble twoProduct(double a, double b) {
     constexpr double kSplitter = 134217729.0;  // 2^27 + 1
     const double p = a * b;
     const double ca = kSplitter * a;
@@ -42,24 +44,24 @@ DoubleDouble twoProduct(double a, double b) {
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
-DoubleDouble add(DoubleDouble a, DoubleDouble b) {
+[[gnu::always_inline]] inline DoubleDouble add(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble s = twoSum(a.hi, b.hi);
     const DoubleDouble t = twoSum(a.lo, b.lo);
     const DoubleDouble u = quickTwoSum(s.hi, s.lo + t.hi);
     return quickTwoSum(u.hi, u.lo + t.lo);
 }
 
-DoubleDouble add(DoubleDouble a, double b) {
+[[gnu::always_inline]] inline DoubleDouble add(DoubleDouble a, double b) {
     const DoubleDouble s = twoSum(a.hi, b);
     return quickTwoSum(s.hi, s.lo + a.lo);
 }
 
-DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
+[[gnu::always_inline]] inline DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble p = twoProduct(a.hi, b.hi);
     return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
-DoubleDouble negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
+[[gnu::always_inline]] inline DoubleDouble negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
@@ -133,13 +135,64 @@ DoubleDouble series(const DoubleDouble (&head)[kHead], const double (&tail)[kTai
     return p;
 }
 
-// sin r and cos r for |r| <= pi/4.
+// sin r and cos r for |r| <= pi/4 (and a little beyond), to about 2^-100.
 DoubleDouble sineKernel(DoubleDouble r) {
     return multiply(r, series(kSineHead, kSineTail, multiply(r, r)));
 }
 
 DoubleDouble cosineKernel(DoubleDouble r) {
     return series(kCosineHead, kCosineTail, multiply(r, r));
+}
+
+// The quick route's table: sine and cosine of a = i/128 for i = 0..101, which covers pi/4 with a
+// step to spare, worked out once by the careful kernels.
+constexpr int kStepsPerUnit = 128;
+constexpr int kLastStep = 101;
+
+struct Step {
+    DoubleDouble sine;
+    DoubleDouble cosine;
+};
+
+struct StepTable {
+    Step steps[kLastStep + 1];
+    StepTable() {
+        for (int i = 0; i <= kLastStep; ++i) {
+            const DoubleDouble a = {static_cast<double>(i) / kStepsPerUnit, 0.0};
+            steps[i] = {sineKernel(a), cosineKernel(a)};
+        }
+    }
+};
+
+const Step& stepNear(double s, int& index) {
+    static const StepTable table;
+    index = static_cast<int>(s * kStepsPerUnit + 0.5);
+    if (index > kLastStep) index = kLastStep;
+    return table.steps[index];
+}
+
+// sin r or cos r for |r| <= pi/4 from the nearest step a, with d = |r| - a at most 2^-8:
+// f(a + d) = P + Q d - P d^2/2 + (Q (sin d - d) + P (cos d - 1 + d^2/2)), where (P, Q) is
+// (sin a, cos a) for the sine and (cos a, -sin a) for the cosine. The two small corrections are
+// below 2^-22 and 2^-32 of the result and are summed in plain double: about 2^-69 in all.
+DoubleDouble quickKernel(DoubleDouble r, bool cosineWanted) {
+    const bool negative = r.hi < 0.0;
+    const DoubleDouble s = negative ? negate(r) : r;
+    int index = 0;
+    const Step& step = stepNear(s.hi, index);
+    // Exact: s.hi and a are within a factor of two, or a is 0.
+    const DoubleDouble d = twoSum(s.hi - static_cast<double>(index) / kStepsPerUnit, s.lo);
+    const DoubleDouble p = cosineWanted ? step.cosine : step.sine;
+    const DoubleDouble q = cosineWanted ? negate(step.sine) : step.cosine;
+    const DoubleDouble z = multiply(d, d);
+    const double sineRest =
+        d.hi * z.hi * (kSineHead[1].hi + z.hi * (kSineHead[2].hi + z.hi * kSineHead[3].hi));
+    const double cosineRest =
+        z.hi * z.hi * (kCosineHead[2].hi + z.hi * (kCosineHead[3].hi + z.hi * kCosineHead[4].hi));
+    const DoubleDouble minusHalfZ = {-0.5 * z.hi, -0.5 * z.lo};
+    const DoubleDouble v = add(add(p, multiply(q, d)),
+                               add(multiply(p, minusHalfZ), q.hi * sineRest + p.hi * cosineRest));
+    return negative && !cosineWanted ? negate(v) : v;
 }
 
 struct Reduction {
@@ -217,9 +270,31 @@ Reduction reduce(double ax) {
     return {past ? negate(r) : r, quadrant & 3u};
 }
 
-Reduction reduceAbsolute(double ax) {
-    if (ax < kQuarterPi) return {{ax, 0.0}, 0};
-    return reduce(ax);
+// Cody and Waite's reduction up to 2^19, pi/2 in three parts whose first two are short enough for
+// their multiples to be exact: r is good to about 2^-100, 2^-76 of r when |r| >= 2^-24, which is
+// all the quick route needs. False beyond that, or too near a multiple of pi/2.
+constexpr double kInverseHalfPi = 0x1.45f306dc9c883p-1;
+constexpr double kHalfPiHead = 0x1.921fb544p+0;
+constexpr double kHalfPiMiddle = 0x1.0b4611a6p-34;
+constexpr double kHalfPiTail = 0x1.3198a2e037073p-69;
+constexpr double kQuickReductionLimit = 0x1p19;
+
+bool quickReduce(double ax, Reduction& out) {
+    if (ax > kQuickReductionLimit) return false;
+    const double n = std::floor(ax * kInverseHalfPi + 0.5);
+    const double head = ax - n * kHalfPiHead;  // exact: the two are within a factor of two
+    const DoubleDouble r =
+        add(twoSum(head, -(n * kHalfPiMiddle)), negate(twoProduct(n, kHalfPiTail)));
+    if (std::fabs(r.hi) < 0x1p-24) return false;
+    out = {r, static_cast<unsigned>(n) & 3u};
+    return true;
+}
+
+// Whether every value within 2^-63 of v, far more than the quick route's error and the careful
+// route's together, rounds to v.hi: then the careful route would round to it too.
+bool decided(DoubleDouble v) {
+    const double margin = std::fabs(v.hi) * 0x1p-63;
+    return v.hi + (v.lo - margin) == v.hi && v.hi + (v.lo + margin) == v.hi;
 }
 
 bool isFinite(double ax) { return ax <= std::numeric_limits<double>::max(); }
@@ -239,16 +314,34 @@ DoubleDouble arcSineKernel(DoubleDouble y) {
     return quickTwoSum(guess, residual.hi / cosGuess);
 }
 
+// sin(ax + phase pi/2) from the reduced angle.
+DoubleDouble shiftedSine(const Reduction& reduction, unsigned phase, bool quick) {
+    const unsigned q = reduction.quadrant + phase;
+    const DoubleDouble v = quick      ? quickKernel(reduction.r, (q & 1u) != 0)
+                           : (q & 1u) ? cosineKernel(reduction.r)
+                                      : sineKernel(reduction.r);
+    return (q & 2u) ? negate(v) : v;
+}
+
+// Every argument first takes the quick route; the careful one settles what it cannot, so the
+// bits are the careful route's either way.
+double shiftedSine(double ax, unsigned phase) {
+    Reduction reduction = {{ax, 0.0}, 0};  // exact below pi/4
+    if (ax < kQuarterPi || quickReduce(ax, reduction)) {
+        const DoubleDouble v = shiftedSine(reduction, phase, true);
+        if (decided(v)) return v.hi;
+    }
+    if (ax >= kQuarterPi) reduction = reduce(ax);
+    return shiftedSine(reduction, phase, false).hi;
+}
+
 }  // namespace
 
 double sine(double x) {
     const double ax = std::fabs(x);
     if (!isFinite(ax)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < kTinyAngle) return x;
-    const Reduction reduction = reduceAbsolute(ax);
-    const unsigned q = reduction.quadrant;
-    const DoubleDouble v = (q & 1u) ? cosineKernel(reduction.r) : sineKernel(reduction.r);
-    const double magnitude = (q & 2u) ? -v.hi : v.hi;
+    const double magnitude = shiftedSine(ax, 0);
     return x < 0.0 ? -magnitude : magnitude;
 }
 
@@ -256,10 +349,7 @@ double cosine(double x) {
     const double ax = std::fabs(x);
     if (!isFinite(ax)) return std::numeric_limits<double>::quiet_NaN();
     if (ax < kTinyAngle) return 1.0;
-    const Reduction reduction = reduceAbsolute(ax);
-    const unsigned q = reduction.quadrant;
-    const DoubleDouble v = (q & 1u) ? sineKernel(reduction.r) : cosineKernel(reduction.r);
-    return ((q + 1u) & 2u) ? -v.hi : v.hi;
+    return shiftedSine(ax, 1);
 }
 
 double arcCosine(double x) {
