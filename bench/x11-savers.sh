@@ -29,24 +29,18 @@ for need in "$build/bin/emberspire" "$counter" "$atlantis"; do
   [ -e "$need" ] || { echo "missing $need (build first; see scripts/deps/bench.txt)" >&2; exit 1; }
 done
 
+. "$top/bench/private-display.sh"
 work=$(mktemp -d)
-xvfb_pid=
 saver_pid=
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  bench_stop_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+bench_start_xvfb "$work" "$size"
 unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
 export XDG_CONFIG_HOME="$work/config"  # no saved settings leak in
 mkdir -p "$XDG_CONFIG_HOME"

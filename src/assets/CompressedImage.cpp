@@ -1,8 +1,11 @@
 #include "assets/CompressedImage.h"
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 
 #include "assets/AlphaMode.h"
+#include "assets/Pipeline.h"
 #include "assets/TextureUpload.h"
 #include "base/platform.h"
 
@@ -12,11 +15,18 @@ namespace {
 
 // Brightness alpha of compressed pictures is three times the brightest channel.
 constexpr int kCompressedBrightnessGain = 3;
+// No wrap parameters, no mipmaps.
+constexpr TextureUpload kCompressedTexture{};
 
 }  // namespace
 
 bool decodeCompressedImage(TextureEntry& texture, const unsigned char* bytes, uint32_t count,
                            int32_t alphaMode) {
+    return decodeCompressedPixels(texture, bytes, count, alphaMode) && uploadPrepared(texture);
+}
+
+bool decodeCompressedPixels(TextureEntry& texture, const unsigned char* bytes, uint32_t count,
+                            int32_t alphaMode) {
     DecodedPicture picture;
     if (!bytes || !platform().decodePicture(bytes, count, picture)) {
         return false;
@@ -41,9 +51,14 @@ bool decodeCompressedImage(TextureEntry& texture, const unsigned char* bytes, ui
         p[3] = alphaFor(alphaMode, p[0], p[1], p[2], key, kCompressedBrightnessGain);
     }
 
-    // No wrap parameters, no mipmaps.
-    texture.textureId = TextureUpload{}.upload(bits, texture.width, texture.height);
+    // The picture is the platform's to release; the texture keeps a copy until its upload.
+    unsigned char* rgba = new (std::nothrow) unsigned char[pixelCount * 4];
+    if (rgba) std::memcpy(rgba, bits, pixelCount * 4);
     platform().releasePicture(picture);
+    if (!rgba) return false;
+    delete[] texture.pixels;
+    texture.pixels = rgba;
+    texture.upload = &kCompressedTexture;
     return true;
 }
 

@@ -12,5 +12,9 @@ namespace es {
 // keeps the bytes. No message on failure.
 bool decodeCompressedImage(TextureEntry& texture, const unsigned char* bytes, uint32_t count,
                            int32_t alphaMode);
+// The same picture without OpenGL: sets width, height, the RGBA pixels and their upload, for
+// uploadPrepared to turn into the texture.
+bool decodeCompressedPixels(TextureEntry& texture, const unsigned char* bytes, uint32_t count,
+                            int32_t alphaMode);
 
 }  // namespace es

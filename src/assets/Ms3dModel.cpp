@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "assets/LittleEndian.h"
 #include "base/platform.h"
@@ -210,6 +211,24 @@ bool Ms3dModel::readBody(std::istream& stream) {
         j.numKeyFramesTrans = translationCount;
     }
     return true;
+}
+
+void Ms3dModel::adopt(Ms3dModel& other) {
+    release();
+    numVertices = std::exchange(other.numVertices, 0);
+    vertices = std::exchange(other.vertices, nullptr);
+    numTriangles = std::exchange(other.numTriangles, 0);
+    triangles = std::exchange(other.triangles, nullptr);
+    numGroups = std::exchange(other.numGroups, 0);
+    groups = std::exchange(other.groups, nullptr);
+    numMaterials = std::exchange(other.numMaterials, 0);
+    materials = std::exchange(other.materials, nullptr);
+    numJoints = std::exchange(other.numJoints, 0);
+    joints = std::exchange(other.joints, nullptr);
+    jointStates = std::exchange(other.jointStates, nullptr);
+    totalFrames = std::exchange(other.totalFrames, 0);
+    animationFps = std::exchange(other.animationFps, 0.0f);
+    totalTime = std::exchange(other.totalTime, 0.0f);
 }
 
 void Ms3dModel::release() {

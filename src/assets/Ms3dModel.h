@@ -93,6 +93,8 @@ struct Ms3dModel {
     bool read(std::istream& stream);
     // Frees every owned array and zeroes the counts; safe to call again.
     void release();
+    // Releases this model and takes over everything `other` holds, leaving `other` empty.
+    void adopt(Ms3dModel& other);
 
     // Model setup and immediate-mode drawing. These are defined by the animation library
     // (anim/ModelSetup.cpp and anim/ModelDrawing.cpp, target es_anim); link it to use them.

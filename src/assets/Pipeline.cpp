@@ -6,6 +6,7 @@
 #include "assets/AlphaMode.h"
 #include "assets/CompressedImage.h"
 #include "assets/PackFile.h"
+#include "assets/PackShelf.h"
 #include "assets/TextureUpload.h"
 #include "assets/TgaReader.h"
 #include "base/gl.h"
@@ -27,22 +28,23 @@ unsigned char* allocateRgba(uint32_t width, uint32_t height) {
     return new (std::nothrow) unsigned char[static_cast<size_t>(size)];
 }
 
-// Reads the texture of one directory entry; entries of other types stay without a texture.
-bool loadTexture(PackFile& pack, int32_t index, TextureEntry& texture) {
+// Reads the picture of one directory entry, ready for its upload; entries of other types stay
+// without a texture.
+bool readTexture(PackFile& pack, int32_t index, TextureEntry& texture) {
     if (!pack.seekEntry(index)) {
         return false;
     }
     const PackEntry& entry = pack.directory[index];
     const int32_t alphaMode = static_cast<int32_t>(entry.alphaMode);
     if (entry.type == kEntryTga) {
-        return readTga(texture, &pack.stream) && uploadTexture(texture, alphaMode);
+        return readTga(texture, &pack.stream) && prepareTgaPixels(texture, alphaMode);
     }
     if (entry.type == kEntryCompressed) {
         unsigned char* bytes = nullptr;
         if (!pack.readEntry(index, bytes)) {
             return false;
         }
-        bool decoded = decodeCompressedImage(texture, bytes, entry.size, alphaMode);
+        bool decoded = decodeCompressedPixels(texture, bytes, entry.size, alphaMode);
         delete[] bytes;
         return decoded;
     }
@@ -51,7 +53,22 @@ bool loadTexture(PackFile& pack, int32_t index, TextureEntry& texture) {
 
 }  // namespace
 
-bool loadPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32_t& textureCount) {
+bool loadPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32_t& textureCount,
+              PackShelf* shelf) {
+    const bool read = shelf && model ? shelf->take(path, *model, textures, textureCount)
+                                     : readPack(path, model, textures, textureCount);
+    if (!read) return false;
+    uploadPack(textures, textureCount);
+    return true;
+}
+
+void uploadPack(TextureEntry* textures, int32_t textureCount) {
+    for (int32_t i = 0; i < textureCount; ++i) {
+        if (textures[i].upload) uploadPrepared(textures[i]);
+    }
+}
+
+bool readPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32_t& textureCount) {
     textures = nullptr;
     textureCount = 0;
     if (!model) {
@@ -68,7 +85,7 @@ bool loadPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32
     }
     textureCount = count;
     for (int32_t i = 1; i <= count; ++i) {
-        if (!loadTexture(pack, i, textures[i - 1])) {
+        if (!readTexture(pack, i, textures[i - 1])) {
             return false;
         }
     }
@@ -77,7 +94,22 @@ bool loadPack(const char* path, Ms3dModel* model, TextureEntry*& textures, int32
 }
 
 bool uploadTexture(TextureEntry& texture, int32_t alphaMode) {
-    if (!texture.pixels) {
+    return prepareTgaPixels(texture, alphaMode) && uploadPrepared(texture);
+}
+
+bool uploadPrepared(TextureEntry& texture) {
+    if (!texture.pixels || !texture.upload) {
+        return false;
+    }
+    texture.textureId = texture.upload->upload(texture.pixels, texture.width, texture.height);
+    delete[] texture.pixels;
+    texture.pixels = nullptr;
+    texture.upload = nullptr;
+    return true;
+}
+
+bool prepareTgaPixels(TextureEntry& texture, int32_t alphaMode) {
+    if (!texture.pixels || texture.upload) {
         return false;
     }
     unsigned char* rgba = allocateRgba(texture.width, texture.height);
@@ -97,11 +129,9 @@ bool uploadTexture(TextureEntry& texture, int32_t alphaMode) {
         out[2] = in[2];
         out[3] = ownAlpha ? in[3] : alphaFor(alphaMode, in[0], in[1], in[2], key, 1);
     }
-    texture.textureId = kPackTexture.upload(rgba, texture.width, texture.height);
-
     delete[] texture.pixels;
-    texture.pixels = nullptr;
-    delete[] rgba;
+    texture.pixels = rgba;
+    texture.upload = &kPackTexture;
     return true;
 }
 

@@ -6,10 +6,14 @@
 
 namespace es {
 
+struct TextureUpload;
+
 struct TextureEntry {
-    unsigned char* pixels =
-        nullptr;                // RGB or RGBA, rows packed; only between a TGA read and upload
-    uint32_t bitsPerPixel = 0;  // 24 or 32, TGA only
+    // RGB or RGBA as a TGA reads it, or the RGBA picture ready for `upload`; only until the
+    // upload. Rows packed.
+    unsigned char* pixels = nullptr;
+    const TextureUpload* upload = nullptr;  // set once pixels hold the picture to upload
+    uint32_t bitsPerPixel = 0;              // 24 or 32, TGA only
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t textureId = 0;  // 0 when no texture was made

@@ -78,27 +78,27 @@ void drawPieces(const CityPiece* first, const CityPiece* end, const TextureEntry
 
 }  // namespace
 
-bool City::build(const Settings& settings) {
+bool City::build(const Settings& settings, PackShelf* shelf) {
     failure = nullptr;
     char path[kPathBufferSize];
-    if (!packPath(settings, "c.kvr", path)) {
+    if (!packPath(settings, kCityPack, path)) {
         return fail(failure, "the data path is too long for the pack \"c.kvr\"");
     }
-    if (!buildCity(path)) return false;
+    if (!buildCity(path, shelf)) return false;
     skyTextures = nullptr;
     skyList = 0;
     if (settings.BGType == 0) return true;
-    if (!packPath(settings, "b1.kvr", path)) {
+    if (!packPath(settings, kSkyPack, path)) {
         return fail(failure, "the data path is too long for the pack \"b1.kvr\"");
     }
-    return buildSky(path);
+    return buildSky(path, shelf);
 }
 
-bool City::buildCity(const char* path) {
+bool City::buildCity(const char* path, PackShelf* shelf) {
     model = new (std::nothrow) Ms3dModel;
     if (!model) return fail(failure, "no memory for the city model");
     int32_t textureCount = 0;
-    if (!loadPack(path, model, cityTextures, textureCount)) {
+    if (!loadPack(path, model, cityTextures, textureCount, shelf)) {
         return fail(failure, "the city pack \"c.kvr\" could not be loaded");
     }
     // The list binds a texture for every material and for the translucent one in any case.
@@ -155,11 +155,11 @@ bool City::buildCity(const char* path) {
     return true;
 }
 
-bool City::buildSky(const char* path) {
+bool City::buildSky(const char* path, PackShelf* shelf) {
     std::unique_ptr<Ms3dModel> sky(new (std::nothrow) Ms3dModel);
     if (!sky) return fail(failure, "no memory for the sky model");
     int32_t skyTextureCount = 0;
-    if (!loadPack(path, sky.get(), skyTextures, skyTextureCount)) {
+    if (!loadPack(path, sky.get(), skyTextures, skyTextureCount, shelf)) {
         return fail(failure, "the sky pack \"b1.kvr\" could not be loaded");
     }
     if (skyTextureCount < sky->numMaterials) return fail(failure, kSkyTooFewTextures);

@@ -12,12 +12,15 @@
 namespace es {
 
 struct Ms3dModel;
+struct PackShelf;
 struct Settings;
 struct TextureEntry;
 
 // Materials below this index are buildings; 8 is the translucent scenery drawn last.
 constexpr int32_t kFirstSceneryMaterial = 7;
 constexpr int32_t kTranslucentMaterial = 8;
+constexpr const char* kCityPack = "c.kvr";
+constexpr const char* kSkyPack = "b1.kvr";  // loaded only with the sky background
 
 // Why a city or sky pack that loaded is refused, as the build reports it, so that the pack tool can
 // add the value at fault.
@@ -53,13 +56,14 @@ struct City {
     City& operator=(const City&) = delete;
     ~City() { release(); }
 
-    // Loads the packs from the settings' data folder, builds the boxes and compiles the lists.
-    // Needs a current OpenGL context. On failure what was built stays for release.
-    bool build(const Settings& settings);
+    // Loads the packs from the settings' data folder (taking those read ahead onto `shelf`),
+    // builds the boxes and compiles the lists. Needs a current OpenGL context. On failure what was
+    // built stays for release.
+    bool build(const Settings& settings, PackShelf* shelf = nullptr);
     // The two halves of build, each from a pack file: the city with its boxes and list, and the
     // sky dome with its list. Same contract as build.
-    bool buildCity(const char* path);
-    bool buildSky(const char* path);
+    bool buildCity(const char* path, PackShelf* shelf = nullptr);
+    bool buildSky(const char* path, PackShelf* shelf = nullptr);
     // The opaque groups in view, then the sky when bgType is above 0, then the translucent groups
     // in view, blended; nothing before a build. The sky after the opaque city leaves the depth
     // test to reject what the city covers, and it loses ties to the city as it did when drawn

@@ -49,13 +49,16 @@ void Scene::setupFog() {
     glFogf(GL_FOG_END, 500.0f);
 }
 
-bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings) {
+void Scene::completeDataPath(Settings& settings) {
+    settings.dataPath[kPathBufferSize - 1] = '\0';
+    endWithSeparator(settings.dataPath, sizeof settings.dataPath);
+}
+
+bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings, PackShelf* shelf) {
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    // Pack names are appended to the data path, which must therefore end with the separator.
-    settings.dataPath[kPathBufferSize - 1] = '\0';
-    endWithSeparator(settings.dataPath, sizeof settings.dataPath);
+    completeDataPath(settings);
     farPlane = settings.BGType == 0 ? kFogFarPlane : kSkyFarPlane;
 
     if (world) {
@@ -70,7 +73,7 @@ bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings) {
     setupLight();
     setupFog();
 
-    if (!world->init(settings)) platform().requestQuit();
+    if (!world->init(settings, shelf)) platform().requestQuit();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 namespace es {
 
+struct PackShelf;
 struct Settings;
 struct World;
 
@@ -40,7 +41,12 @@ struct Scene {
 
     // False only when the world cannot be allocated. A world that fails to load asks the platform
     // to quit and stays allocated for shutdown.
-    bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings);
+    // Packs read ahead onto `shelf` are taken from there; settings' data path is completed first
+    // as completeDataPath does.
+    bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings,
+              PackShelf* shelf = nullptr);
+    // Ends the data path with its separator, as pack names are appended to it.
+    static void completeDataPath(Settings& settings);
     // The size of the target the front end draws into; the next render projects onto it.
     void reshape(int32_t viewWidth, int32_t viewHeight);
     void advance(double dt);

@@ -60,7 +60,17 @@ bool DragonModel::build(Ms3dModel& model, const TextureEntry* textures, int32_t 
     return true;
 }
 
-bool World::init(const Settings& userSettings) {
+int32_t World::packPaths(const Settings& settings, char (*paths)[kPathBufferSize]) {
+    int32_t count = 0;
+    for (const char* name : {kCityPack, settings.BGType == 0 ? nullptr : kSkyPack, kDragonPack}) {
+        if (!name) continue;
+        if (!packPath(settings, name, paths[count])) break;
+        ++count;
+    }
+    return count;
+}
+
+bool World::init(const Settings& userSettings, PackShelf* shelf) {
     failure = nullptr;
     smokeTexture = textureFromBitmap(kSmokeBitmap, kSmokeAlphaMode);
     settings = &userSettings;
@@ -70,7 +80,7 @@ bool World::init(const Settings& userSettings) {
 
     city = new (std::nothrow) City;
     if (!city) return fail(failure, "no memory for the city");
-    if (!city->build(userSettings)) {
+    if (!city->build(userSettings, shelf)) {
         return fail(failure, city->failure ? city->failure : "the city could not be built");
     }
 
@@ -79,10 +89,10 @@ bool World::init(const Settings& userSettings) {
     std::unique_ptr<Ms3dModel> model(new (std::nothrow) Ms3dModel);
     if (!model) return fail(failure, "no memory for the dragon model");
     char path[kPathBufferSize];
-    if (!packPath(userSettings, "d.kvr", path)) {
+    if (!packPath(userSettings, kDragonPack, path)) {
         return fail(failure, "the data path is too long for the pack \"d.kvr\"");
     }
-    if (!loadPack(path, model.get(), textures, textureCount)) {
+    if (!loadPack(path, model.get(), textures, textureCount, shelf)) {
         return fail(failure, "the dragon pack \"d.kvr\" could not be loaded");
     }
     if (!dragonModel->build(*model, textures, textureCount, failure)) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/OwnedArray.h"
+#include "base/Settings.h"
 #include "city/ParticlePool.h"
 #include "scene/CameraDirector.h"
 #include "world/Dragon.h"
@@ -15,11 +16,13 @@ namespace es {
 struct City;
 struct Dragon;
 struct Ms3dModel;
+struct PackShelf;
 struct Settings;
 struct Skeleton;
 struct TextureEntry;
 
 constexpr int32_t kParticleCapacity = 4000;
+constexpr const char* kDragonPack = "d.kvr";
 
 // Why a dragon pack that loaded is refused, as DragonModel::build reports it, so that the pack tool
 // can add the value at fault.
@@ -67,9 +70,13 @@ struct World {
     World& operator=(const World&) = delete;
     ~World() { release(); }
 
-    // Builds everything from the settings, which must outlive the world. Needs a current OpenGL
-    // context. False when any step fails; what was built stays for release.
-    bool init(const Settings& settings);
+    // Builds everything from the settings, which must outlive the world, taking the packs read
+    // ahead onto `shelf`. Needs a current OpenGL context. False when any step fails; what was
+    // built stays for release.
+    bool init(const Settings& settings, PackShelf* shelf = nullptr);
+    // The paths of the packs init loads, in its order, for reading them ahead; gives how many
+    // (at most 3; they end before a path too long, which init reports).
+    static int32_t packPaths(const Settings& settings, char (*paths)[kPathBufferSize]);
     // elapsed is accepted for the scene's sake; nothing in the world needs it.
     void update(double dt, double elapsed);
     // Draws into the modelview matrix the camera has set.

@@ -12,6 +12,7 @@
 #include "assets/CompressedImage.h"
 #include "assets/TgaReader.h"
 #include "assets/PackFile.h"
+#include "assets/PackShelf.h"
 #include "base/gl.h"
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
@@ -155,6 +156,100 @@ TEST_F(PipelineTest, PackYieldsModelAndOneTexturePerEntryByType) {
     EXPECT_EQ(platform.outstandingPictures, 0);
     EXPECT_TRUE(platform.messages.empty());
     delete[] textures;
+}
+
+// A pack read ahead onto a shelf (no texture made while it waits) loads into the same model and
+// the same texels, wrap and filtering as one loaded directly, its textures made in entry order.
+TEST_F(PipelineTest, PackReadAheadLoadsAsTheSamePack) {
+    platform.pictureDecoder = &linuxPlatform;
+    es::PackWriter writer;
+    writer.add(0, 0, modelBytes());
+    writer.add(es::kEntryTga, es::kAlphaColourKey,
+               tgaBytes({0, 0, 0, 255, 255, 255, 0, 0, 0, 9, 8, 7}, 2, 2, 24));
+    writer.add(2, 0, {1, 2, 3, 4});
+    Bytes picture(8 * 4 * 3);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<unsigned char>(i * 7);
+    writer.add(es::kEntryCompressed, es::kAlphaBrightness,
+               es::test::encodeJpeg(picture.data(), 8, 4));
+    const std::string path = packFile(writer);
+
+    es::PackShelf shelf;
+    const char* paths[] = {path.c_str()};
+    shelf.read(paths, 1);
+    ASSERT_EQ(shelf.packCount, 1);
+    ASSERT_TRUE(shelf.packs[0].read);
+    for (int32_t i = 0; i < shelf.packs[0].textureCount; ++i)
+        EXPECT_EQ(shelf.packs[0].textures[i].textureId, 0u) << i;
+
+    es::Ms3dModel direct;
+    es::TextureEntry* directTextures = nullptr;
+    int32_t directCount = 0;
+    ASSERT_TRUE(es::loadPack(path.c_str(), &direct, directTextures, directCount));
+    es::Ms3dModel ahead;
+    es::TextureEntry* aheadTextures = nullptr;
+    int32_t aheadCount = 0;
+    ASSERT_TRUE(es::loadPack(path.c_str(), &ahead, aheadTextures, aheadCount, &shelf));
+    EXPECT_EQ(shelf.packs[0].model.numVertices, 0) << "the model moved off the shelf";
+    EXPECT_EQ(ahead.numVertices, direct.numVertices);
+    EXPECT_EQ(ahead.numJoints, direct.numJoints);
+    ASSERT_EQ(aheadCount, directCount);
+    EXPECT_EQ(aheadTextures[1].textureId, 0u);
+    EXPECT_LT(aheadTextures[0].textureId, aheadTextures[2].textureId);
+    for (int32_t i : {0, 2}) {
+        const uint32_t a = aheadTextures[i].textureId;
+        const uint32_t d = directTextures[i].textureId;
+        ASSERT_NE(a, 0u) << i;
+        EXPECT_EQ(aheadTextures[i].pixels, nullptr) << i;
+        int32_t w = 0;
+        int32_t h = 0;
+        int32_t dw = 0;
+        int32_t dh = 0;
+        EXPECT_EQ(es::test::readTexture(a, w, h), es::test::readTexture(d, dw, dh)) << i;
+        EXPECT_EQ(w, dw) << i;
+        for (GLenum parameter : {GL_TEXTURE_WRAP_S, GL_TEXTURE_MIN_FILTER})
+            EXPECT_EQ(es::test::textureParameter(a, parameter),
+                      es::test::textureParameter(d, parameter))
+                << i;
+    }
+    EXPECT_EQ(platform.outstandingPictures, 0);
+    EXPECT_TRUE(platform.messages.empty());
+    delete[] directTextures;
+    delete[] aheadTextures;
+}
+
+// Reading ahead stops after the first pack that fails, with its reader's message shown once, as
+// loading in that order would; a pack left off the shelf is read when it is loaded.
+TEST_F(PipelineTest, ReadingAheadStopsAtTheFirstBadPack) {
+    const Bytes good = tgaBytes({1, 2, 3}, 1, 1, 24);
+    es::PackWriter bad;
+    bad.entries = {{0, 0, modelBytes()}, {1, 0, Bytes(good.begin(), good.end() - 1)}};
+    Bytes badBytes;
+    ASSERT_TRUE(bad.write(badBytes));
+    const std::string badPath = es::test::writeFixture(folder, "bad.kvr", badBytes);
+    es::PackWriter fine;
+    fine.entries = {{0, 0, modelBytes()}, {1, 0, good}};
+    const std::string finePath = packFile(fine);
+
+    es::PackShelf shelf;
+    const char* paths[] = {badPath.c_str(), finePath.c_str()};
+    shelf.read(paths, 2);
+    EXPECT_EQ(shelf.packCount, 1);
+    EXPECT_EQ(platform.messageLines(),
+              (std::vector<std::string>{"ERROR|Could not read image data"}));
+
+    platform.clear();
+    for (const std::string& path : {badPath, finePath}) {
+        es::Ms3dModel model;
+        es::TextureEntry* textures = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(es::loadPack(path.c_str(), &model, textures, count, &shelf), path == finePath);
+        EXPECT_NE(textures, nullptr) << path;
+        if (path == finePath) {
+            EXPECT_NE(textures[0].textureId, 0u);
+        }
+        delete[] textures;
+    }
+    EXPECT_TRUE(platform.messages.empty()) << "the bad pack is not read again";
 }
 
 TEST_F(PipelineTest, PackWithOnlyTheModelHasNoTextures) {

@@ -41,12 +41,13 @@ ShowRunner::ShowRunner() = default;
 
 ShowRunner::~ShowRunner() = default;
 
-bool ShowRunner::start(Settings& settings, uint32_t seed, int32_t width, int32_t height) {
+bool ShowRunner::start(Settings& settings, uint32_t seed, int32_t width, int32_t height,
+                       PackShelf* shelf) {
     stop();
     rng().seed(seed);
     setupGlState();
     scene.reset(new (std::nothrow) Scene());
-    const bool allocated = scene && scene->init(width, height, settings);
+    const bool allocated = scene && scene->init(width, height, settings, shelf);
     setupViewport(width, height);
     return allocated && !scene->failure();
 }

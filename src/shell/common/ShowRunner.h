@@ -18,6 +18,7 @@
 
 namespace es {
 
+struct PackShelf;
 struct Scene;
 struct Settings;
 
@@ -34,7 +35,9 @@ struct ShowRunner {
     // OpenGL state every frame relies on, builds the scene from the packs settings name and sets
     // the viewport. False when the scene could not be built: failure() says why (a world that
     // failed to load has also asked the platform to quit), and what was built stays for stop.
-    bool start(Settings& settings, uint32_t seed, int32_t width, int32_t height);
+    // Packs read ahead onto `shelf` (shell/linux/PackReadAhead.h) are taken from there.
+    bool start(Settings& settings, uint32_t seed, int32_t width, int32_t height,
+               PackShelf* shelf = nullptr);
     // The viewport and the scene's projection follow a drawable of the new size.
     void reshape(int32_t width, int32_t height);
     // Advances the show by delta seconds, renders it and flushes the commands; the front end then

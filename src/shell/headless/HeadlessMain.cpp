@@ -22,6 +22,7 @@
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/LoadFailure.h"
 #include "shell/linux/OffscreenContext.h"
+#include "shell/linux/PackReadAhead.h"
 
 namespace es {
 
@@ -54,6 +55,8 @@ struct Figures {
 int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform& platform) {
     int32_t width = options.width;
     int32_t height = options.height;
+    PackReadAhead readAhead;  // while the context is made
+    readAhead.start(settings);
     OffscreenContext context;
     if (!context.create(width, height)) return 1;
     if (DrawableLimit::ofContext().clamp(width, height)) {
@@ -84,7 +87,7 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     ShowRunner show;
     const uint32_t seed =
         options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr));
-    const bool started = show.start(settings, seed, width, height);
+    const bool started = show.start(settings, seed, width, height, readAhead.finish());
     FrameClock clock;
     clock.start();
 

@@ -9,12 +9,12 @@
 namespace es {
 
 bool ShowLifecycle::start(int32_t viewWidth, int32_t viewHeight, Settings& settings,
-                          const LinuxPlatform& platform) {
+                          const LinuxPlatform& platform, PackShelf* shelf) {
     width = viewWidth;
     height = viewHeight;
     // Seeded once with the calendar time in whole seconds: every later draw comes from it.
     const bool started =
-        runner.start(settings, static_cast<uint32_t>(std::time(nullptr)), width, height);
+        runner.start(settings, static_cast<uint32_t>(std::time(nullptr)), width, height, shelf);
     clock.start();
     if (started && !platform.quitRequested) return true;
     reportLoadFailure(runner.failure(), settings.dataPath);

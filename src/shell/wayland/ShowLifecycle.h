@@ -11,6 +11,7 @@
 namespace es {
 
 struct LinuxPlatform;
+struct PackShelf;
 struct Settings;
 
 struct ShowLifecycle {
@@ -22,9 +23,9 @@ struct ShowLifecycle {
 
     // With the context current: starts the show for a view of width x height, seeded with the
     // calendar time, and starts the clock. False, with the reason reported, when the show could
-    // not be built.
+    // not be built. Packs read ahead onto `shelf` are taken from there.
     bool start(int32_t viewWidth, int32_t viewHeight, Settings& settings,
-               const LinuxPlatform& platform);
+               const LinuxPlatform& platform, PackShelf* shelf = nullptr);
     // The view's new size; nothing when it is the same.
     void reshape(int32_t viewWidth, int32_t viewHeight);
     // Advances the show to the clock's time and draws one frame into the bound framebuffer.

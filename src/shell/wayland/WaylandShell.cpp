@@ -4,6 +4,7 @@
 #include "base/platform.h"
 #include "shell/linux/KeyFileSettingsStore.h"
 #include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/PackReadAhead.h"
 #include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/FpsText.h"
 #include "shell/wayland/OutputLayout.h"
@@ -105,6 +106,7 @@ struct WaylandShell {
 
     EglWindowContext egl;
     ShowLifecycle show;
+    PackReadAhead readAhead;  // from the compositor's answer to the show's start
     bool showStarted = false;
     SpanTarget span;
     bool spanning = false;  // draws through the span target
@@ -518,7 +520,8 @@ bool WaylandShell::start() {
     }
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
-    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform)) return false;
+    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform, readAhead.finish()))
+        return false;
     showStarted = true;
     if (options.showFps && !fps.create())
         std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
@@ -712,6 +715,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
         status = reached || !fallBack ? 1 : kNoWaylandCompositor;
     } else {
         status = 1;
+        shell->readAhead.start(shell->settings);
         if (shell->start()) {
             shell->runLoop();
             status = shell->compositorGone || shell->failed ? 1 : 0;

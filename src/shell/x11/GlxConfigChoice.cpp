@@ -11,8 +11,11 @@ constexpr int kHardwareBonus = 2000;
 bool glxConfigQualifies(const GlxConfigInfo& config) {
     // A 32-bit visual would let a compositor show the desktop through the clear colour's zero
     // alpha, so only opaque visuals take part.
-    return config.doubleBuffered && config.rgba && config.windowDrawable && config.hasVisual &&
-           config.visualDepth <= 24;
+    return glxConfigAttributesQualify(config) && config.hasVisual && config.visualDepth <= 24;
+}
+
+bool glxConfigAttributesQualify(const GlxConfigInfo& config) {
+    return config.doubleBuffered && config.rgba && config.windowDrawable;
 }
 
 int glxConfigScore(const GlxConfigInfo& config) {
@@ -20,6 +23,10 @@ int glxConfigScore(const GlxConfigInfo& config) {
     if (config.colourBits > 16) score += (16 - config.colourBits) / 2;
     if (!config.slowCaveat) score += kHardwareBonus;
     return score;
+}
+
+bool GlxConfigChooser::mayTake(const GlxConfigInfo& config) const {
+    return glxConfigAttributesQualify(config) && glxConfigScore(config) > bestScore;
 }
 
 void GlxConfigChooser::consider(int index, const GlxConfigInfo& config) {

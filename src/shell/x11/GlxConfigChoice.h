@@ -18,6 +18,8 @@ struct GlxConfigInfo {
 };
 
 bool glxConfigQualifies(const GlxConfigInfo& config);
+// The part of glxConfigQualifies that needs no X visual.
+bool glxConfigAttributesQualify(const GlxConfigInfo& config);
 int glxConfigScore(const GlxConfigInfo& config);
 
 struct GlxConfigChooser {
@@ -25,6 +27,9 @@ struct GlxConfigChooser {
     int bestScore = 0;
 
     void consider(int index, const GlxConfigInfo& config);
+    // Whether a config, its visual not yet looked up, could still replace the best so far: the
+    // lookup is the slow part of the choice, and a config this refuses consider would refuse too.
+    bool mayTake(const GlxConfigInfo& config) const;
 };
 
 }  // namespace es

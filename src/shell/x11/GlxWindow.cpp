@@ -42,18 +42,24 @@ bool chooseConfig(Display* display, int screen, GLXFBConfig& chosen, const Shell
     GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
     GlxConfigChooser chooser;
     for (int i = 0; configs && i < count; ++i) {
+        // Mesa finds the config along a list of every config for each question (hundreds on a
+        // software renderer), so the answers that rule most configs out come first, and a config
+        // that can no longer win is left at once: consider would refuse it all the same.
         int value = 0;
         GlxConfigInfo info;
         glXGetFBConfigAttrib(display, configs[i], GLX_DOUBLEBUFFER, &value);
         info.doubleBuffered = value != 0;
-        glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &value);
-        info.rgba = (value & GLX_RGBA_BIT) != 0;
-        glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &value);
-        info.windowDrawable = (value & GLX_WINDOW_BIT) != 0;
+        if (!info.doubleBuffered) continue;
         glXGetFBConfigAttrib(display, configs[i], GLX_BUFFER_SIZE, &info.colourBits);
         glXGetFBConfigAttrib(display, configs[i], GLX_DEPTH_SIZE, &info.depthBits);
         glXGetFBConfigAttrib(display, configs[i], GLX_CONFIG_CAVEAT, &value);
         info.slowCaveat = value == GLX_SLOW_CONFIG;
+        if (glxConfigScore(info) <= chooser.bestScore) continue;
+        glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &value);
+        info.rgba = (value & GLX_RGBA_BIT) != 0;
+        glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &value);
+        info.windowDrawable = (value & GLX_WINDOW_BIT) != 0;
+        if (!chooser.mayTake(info)) continue;
         if (XVisualInfo* visual = glXGetVisualFromFBConfig(display, configs[i])) {
             info.hasVisual = true;
             info.visualDepth = visual->depth;

@@ -9,6 +9,7 @@
 #include "shell/linux/KeyFileSettingsStore.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/LoadFailure.h"
+#include "shell/linux/PackReadAhead.h"
 #include "shell/x11/FpsOverlay.h"
 #include "shell/x11/GlxWindow.h"
 #include "shell/x11/ShellLog.h"
@@ -53,6 +54,7 @@ struct X11Shell {
     FrameClock clock;
     FrameTiming timing;
     ShowRunner show;
+    PackReadAhead readAhead;  // from before the display is opened to the show's start
     FpsOverlay fps;
     bool swapControl = false;
     bool quit = false;
@@ -104,7 +106,7 @@ bool X11Shell::createGlWindow() {
 bool X11Shell::startShow() {
     // Seeded once with the calendar time in whole seconds: every later draw comes from it.
     const bool started = show.start(settings, static_cast<uint32_t>(std::time(nullptr)),
-                                    targetRect.width, targetRect.height);
+                                    targetRect.width, targetRect.height, readAhead.finish());
     if (options.showFps && !fps.create(host.display))
         std::fprintf(stderr, "emberspire: no \"fixed\" font for the frame rate\n");
     swapControl = glx.enableSwapControl(host.screen);
@@ -253,13 +255,18 @@ void X11Shell::teardown() {
 }
 
 int run(X11Shell& shell) {
+    shell.readAhead.start(shell.settings);
     if (!shell.host.openDisplay(shell.options)) return 1;
     if (!shell.host.choose(shell.options, shell.log)) {
         shell.teardown();
         return 1;
     }
-    // A failure here has shown its message; the process ends without releasing anything.
-    if (!shell.createGlWindow()) std::exit(1);
+    // A failure here has shown its message; the process ends without releasing anything, once
+    // the pack reader no longer runs.
+    if (!shell.createGlWindow()) {
+        shell.readAhead.finish();
+        std::exit(1);
+    }
     const bool started = shell.startShow();
     if (started) shell.runLoop();
     shell.teardown();

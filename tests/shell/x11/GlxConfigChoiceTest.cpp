@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace es {
 namespace {
 
@@ -54,6 +56,42 @@ TEST(GlxConfigChoice, StrictlyBetterWinsAndTheEarlierKeepsATie) {
     GlxConfigChooser none;
     none.consider(0, alphaVisual);
     EXPECT_EQ(none.bestIndex, -1);
+}
+
+// The shell looks a config's visual up only when mayTake says it could still win: over a list
+// of configs that skip changes no choice.
+TEST(GlxConfigChoice, SkippingTheVisualLookUpKeepsTheChoice) {
+    GlxConfigInfo single = config(32, 24);
+    single.doubleBuffered = false;
+    GlxConfigInfo noVisual = config(32, 32);
+    noVisual.hasVisual = false;
+    const std::vector<std::vector<GlxConfigInfo>> lists = {
+        {config(24, 16, true), config(24, 24), config(24, 24), config(32, 32, false, 32),
+         config(24, 32)},
+        {single, noVisual, config(16, 16), config(32, 24, false, 32), config(16, 16)},
+        {config(32, 24, false, 32), config(16, 0, true), config(16, 0, true)},
+        {single, noVisual},
+    };
+    for (size_t l = 0; l < lists.size(); ++l) {
+        GlxConfigChooser all;
+        GlxConfigChooser gated;
+        int lookUps = 0;
+        for (size_t i = 0; i < lists[l].size(); ++i) {
+            const GlxConfigInfo& info = lists[l][i];
+            all.consider(static_cast<int>(i), info);
+            if (!gated.mayTake(info)) continue;
+            ++lookUps;
+            gated.consider(static_cast<int>(i), info);
+        }
+        EXPECT_EQ(gated.bestIndex, all.bestIndex) << "list " << l;
+        EXPECT_EQ(gated.bestScore, all.bestScore) << "list " << l;
+        EXPECT_LT(lookUps, static_cast<int>(lists[l].size())) << "list " << l;
+    }
+    EXPECT_FALSE(GlxConfigChooser{}.mayTake(single));
+    GlxConfigChooser chosen;
+    chosen.consider(0, config(24, 24));
+    EXPECT_FALSE(chosen.mayTake(config(24, 24))) << "a tie cannot win";
+    EXPECT_TRUE(chosen.mayTake(config(24, 32)));
 }
 
 }  // namespace
