@@ -10,14 +10,16 @@
 #   atlantis in the root window, where installed.
 # Runs are interleaved (every row once, then again) so that the machine's load drifts alike over
 # all rows, with a pause after each: a display server still freeing the last client's windows and
-# buffers answers the next one late (tens of ms on Xvfb), which no saver meets in use. "warm" means Mesa's on-disk shader cache ($HOME/.cache/mesa_shader_cache) was filled
-# by an unmeasured run first; "cold" gives every run an empty cache of its own.
+# buffers answers the next one late (tens of ms on Xvfb), which no saver meets in use. "warm"
+# means Mesa's on-disk shader cache ($HOME/.cache/mesa_shader_cache) was filled by an unmeasured
+# run first; "cold" gives every run an empty cache of its own.
 # Prints a table; asserts nothing; the test command does not run it.
 #
 #   bash bench/startup.sh [BUILD_DIR]
 # Environment: BENCH_RUNS (runs per row, default 9), BENCH_SIZE (default 1280x720), BENCH_CPUS
-# (taskset list, default all), BENCH_PAUSE (seconds after each run, default 0.5), BENCH_CACHE (default "warm"; "warm cold" for both), BENCH_BEFORE
-# (another build's emberspire, measured in the same run as "before").
+# (taskset list, default all), BENCH_PAUSE (seconds after each run, default 0.5), BENCH_CACHE
+# (default "warm"; "warm cold" for both), BENCH_BEFORE (another build's emberspire, measured in the
+# same run as "before").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
