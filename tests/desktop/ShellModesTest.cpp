@@ -127,9 +127,10 @@ TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
     Image shot;
     Image later;
     expectShowDrawn(gl, "window-sky", shot, later);
-    // The dome surrounds the whole scene, so the clear colour never shows.
-    EXPECT_LT(shot.shareNear(kClearGrey, kClearGrey, kClearGrey, 1), 0.01);
-    EXPECT_LT(later.shareNear(kClearGrey, kClearGrey, kClearGrey, 1), 0.01);
+    // The dome surrounds the whole scene, so the clear colour never shows. It is looked for
+    // exactly: dark window panes seen close up come within a step of it here and there.
+    EXPECT_LT(shot.shareNear(kClearGrey, kClearGrey, kClearGrey, 0), 0.01);
+    EXPECT_LT(later.shareNear(kClearGrey, kClearGrey, kClearGrey, 0), 0.01);
 
     XResizeWindow(server.connection, host, 400, 300);
     XSync(server.connection, False);
