@@ -1,5 +1,7 @@
 # Sourced by the benchmark scripts: a private display server of a given size for the savers under
-# measurement, stopped by bench_stop_displays (call it from the caller's EXIT trap).
+# measurement.
+#   bench_begin                  a scratch folder in $work and an exit trap that stops the saver
+#                                in $saver_pid and the displays and removes the folder
 #   bench_start_xvfb WORK SIZE   Xvfb with GLX; exports DISPLAY
 #   bench_start_sway WORK SIZE   headless sway (as nobody when run as root: sway refuses root);
 #                                exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR; false without sway
@@ -44,6 +46,19 @@ bench_start_sway() {
   done
   [ -n "$socket" ] || { echo "sway did not start" >&2; tail -n 5 "$work/sway.log" >&2; return 1; }
   export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket"
+}
+
+bench_begin() {
+  work=$(mktemp -d)
+  saver_pid=
+  trap bench_end EXIT
+  trap 'exit 1' INT TERM
+}
+
+bench_end() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  bench_stop_displays
+  rm -rf "$work"
 }
 
 bench_stop_displays() {

@@ -37,15 +37,7 @@ for need in "$build/bin/emberspire" "$build/bin/emberspire-headless" "$counter" 
 done
 
 . "$top/bench/private-display.sh"
-work=$(mktemp -d)
-saver_pid=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  bench_stop_displays
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+bench_begin
 
 unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
 export XDG_CONFIG_HOME="$work/config"  # no saved settings leak in

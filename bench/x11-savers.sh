@@ -30,15 +30,7 @@ for need in "$build/bin/emberspire" "$counter" "$atlantis"; do
 done
 
 . "$top/bench/private-display.sh"
-work=$(mktemp -d)
-saver_pid=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  bench_stop_displays
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+bench_begin
 
 bench_start_xvfb "$work" "$size"
 unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
