@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "anim/MeshVertex.h"
-#include "anim/math/Double2.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Double2.h"
+#include "base/math/Vec3.h"
 #include "base/OwnedArray.h"
 
 namespace es {

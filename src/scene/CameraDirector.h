@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 
+struct Dragon;
 struct World;
 
 enum class CameraMode : int32_t {
@@ -55,6 +56,11 @@ struct CameraDirector {
     // One frame: dt is the clamped frame delta in seconds. Needs the world's city and dragons;
     // ends with gluLookAt on the current matrix.
     void update(double dt, const World& world);
+    // The cut: a new mode, its time, a new dragon and, for the fixed viewpoints and the orbit,
+    // where the camera stands or how it turns; the desired eye is then lifted out of buildings.
+    void cut(const World& world);
+    // Where the mode wants the eye and the look-at point this frame, following the dragon.
+    void setDesiredView(double dt, const Dragon& dragon);
 };
 
 }  // namespace es

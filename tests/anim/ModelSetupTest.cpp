@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "anim/ModelFixture.h"
-#include "anim/math/Quaternion.h"
+#include "base/math/Quaternion.h"
 #include "assets/Ms3dModel.h"
 
 namespace es {

@@ -9,7 +9,7 @@
 
 #include "anim/Skeleton.h"
 #include "anim/SkinnedMesh.h"
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "assetgen/PackFixture.h"
 #include "world/BehaviourState.h"
 #include "world/DragonClip.h"

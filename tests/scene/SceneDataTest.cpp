@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"

@@ -1,8 +1,8 @@
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 
 #include <emmintrin.h>
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 
 namespace es {
 

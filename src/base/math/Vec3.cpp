@@ -1,8 +1,8 @@
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 #include <cmath>
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 
 namespace es {
 
