@@ -50,7 +50,7 @@ protected:
         static RecordingPlatform recording;
         return &recording;
     }
-    void SetUp() override { ASSERT_TRUE(loaded && built) << "d.kvr in " << dataFolder(); }
+    void SetUp() override { ASSERT_TRUE(loaded && built) << "d.kvr in " << shippedData(); }
 
     // Plays `clip` up to `frame` and composes the joint matrices.
     static void poseAt(int32_t clip, int32_t frame) {

@@ -492,7 +492,7 @@ TEST_F(PipelineTest, ImageMagickFilesRoundTrip) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) out.put(y < 4 ? '\xff' : 0).put(0).put(y < 4 ? 0 : '\xff');
     }
-    const std::string dir = folder.path.string();
+    const std::string dir = folder.path;
     ASSERT_EQ(std::system(("cd '" + dir +
                            "' && convert in.ppm -compress None plain.tga && "
                            "convert in.ppm -compress RLE rle.tga && "

@@ -10,7 +10,7 @@
 #include "city/PackFixtures.h"
 #include "shell/linux/OffscreenContext.h"
 #include "support/RecordingPlatform.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {
@@ -28,7 +28,7 @@ struct CityTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(context.create(16, 16));
-        const std::string data = folder.path.string() + "/";
+        const std::string data = folder.path + "/";
         ASSERT_LT(data.size(), sizeof settings.dataPath);
         std::strcpy(settings.dataPath, data.c_str());
         settings.BGType = 0;

@@ -22,7 +22,7 @@
 #include "packwriter/TgaWriter.h"
 #include "tools/KvrpackRun.h"
 #include "tools/SampleModel.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {
@@ -94,8 +94,7 @@ protected:
     ToolRun kvrpack(const std::vector<std::string>& args) { return runKvrpack(folder, args); }
 
     void convert(const std::string& args) {
-        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str()))
-            << args;
+        ASSERT_EQ(0, std::system(("cd '" + folder.path + "' && convert " + args).c_str())) << args;
     }
 
     // A pack of `model` and `textures` (type, bytes) written straight by the pack writer.
