@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "anim/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "base/math/Quaternion.h"
 #include "assets/Ms3dModel.h"
 

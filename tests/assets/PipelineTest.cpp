@@ -22,7 +22,7 @@
 #include "support/GlTexture.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingPlatform.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 
 namespace {
 

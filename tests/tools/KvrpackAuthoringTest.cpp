@@ -21,7 +21,7 @@
 #include "packwriter/PackWriter.h"
 #include "packwriter/TgaWriter.h"
 #include "tools/KvrpackRun.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 #include "support/TempFolder.h"
 
 namespace es {
@@ -42,17 +42,11 @@ std::vector<unsigned char> greyTga() { return tga(2, 2, 24, std::vector<unsigned
 
 // The sample model with `joints` joints (names j0, j1, ...; no keys) and the given frame rate.
 void dragonLikeModel(Ms3dModel& model, uint16_t joints, float fps) {
-    buildSampleModel(model);
-    for (uint16_t i = 0; i < model.numJoints; ++i) {
-        delete[] model.joints[i].keyFramesRot;
-        delete[] model.joints[i].keyFramesTrans;
-    }
-    delete[] model.joints;
-    model.numJoints = joints;
-    model.joints = new Ms3dJoint[joints]();
-    for (uint16_t i = 0; i < joints; ++i)
-        std::snprintf(model.joints[i].name, sizeof model.joints[i].name, "j%u", i);
-    model.animationFps = fps;
+    test::ModelFixture sample = sampleModel();
+    sample.joints.assign(joints, {});
+    for (uint16_t i = 0; i < joints; ++i) sample.joints[i].name = "j" + std::to_string(i);
+    sample.animationFps = fps;
+    sample.build(model);
 }
 
 // The pixels the saver reads from a TGA entry: red, green, blue (alpha), first row at the bottom.

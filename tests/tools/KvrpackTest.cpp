@@ -17,7 +17,7 @@
 #include "packwriter/FileBytes.h"
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 #include "tools/KvrpackRun.h"
 #include "support/TempFolder.h"
 
