@@ -191,7 +191,7 @@ void SkinnedMesh::skin() {
     const BindVertex* const source = bindPose->vertices;
     MeshVertex* const out = vertices;
     PositionBox box;
-    for (uint32_t r = 0; r < bindPose->numRuns; ++r) {
+    for (uint32_t r = 0; r < bindPose->runs.size(); ++r) {
         const JointRun& run = bindPose->runs[r];
         const uint32_t end = run.first + run.count;
         if (run.joint < 0 || run.joint >= numJoints) {
@@ -231,7 +231,7 @@ void SkinnedMesh::skin() {
 bool SkinnedMesh::boundsFromJoints(Vec3& lo, Vec3& hi) const {
     if (!bindPose || !bindPose->bounded) return false;
     JointBounds box = bindPose->unbound;
-    for (uint32_t j = 0; j < bindPose->numJointBounds; ++j) {
+    for (uint32_t j = 0; j < bindPose->jointBounds.size(); ++j) {
         const JointBounds& bind = bindPose->jointBounds[j];
         if (!bind.used) continue;
         if (j >= numJoints) {

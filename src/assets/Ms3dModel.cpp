@@ -60,6 +60,13 @@ bool readKeyframes(std::istream& stream, uint16_t count, Ms3dKeyframe*& keys) {
     return true;
 }
 
+template <typename T>
+void freeSection(T*& records, uint16_t& count) {
+    delete[] records;
+    records = nullptr;
+    count = 0;
+}
+
 // The magic and a version this reader knows (3 or 4).
 bool readHeader(std::istream& stream) {
     unsigned char header[14];
@@ -245,28 +252,18 @@ void Ms3dModel::adopt(Ms3dModel& other) {
 }
 
 void Ms3dModel::release() {
-    delete[] vertices;
-    vertices = nullptr;
-    numVertices = 0;
-    delete[] triangles;
-    triangles = nullptr;
-    numTriangles = 0;
+    freeSection(vertices, numVertices);
+    freeSection(triangles, numTriangles);
     for (uint16_t i = 0; groups && i < numGroups; ++i) {
         delete[] groups[i].triangleIndices;
     }
-    delete[] groups;
-    groups = nullptr;
-    numGroups = 0;
-    delete[] materials;
-    materials = nullptr;
-    numMaterials = 0;
+    freeSection(groups, numGroups);
+    freeSection(materials, numMaterials);
     for (uint16_t i = 0; joints && i < numJoints; ++i) {
         delete[] joints[i].keyFramesRot;
         delete[] joints[i].keyFramesTrans;
     }
-    delete[] joints;
-    joints = nullptr;
-    numJoints = 0;
+    freeSection(joints, numJoints);
     delete[] jointStates;
     jointStates = nullptr;
 }

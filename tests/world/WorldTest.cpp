@@ -34,7 +34,7 @@ struct WorldTest : ::testing::Test {
         test::supplySmokeBitmap(platform);
         const std::string data = folder.path + "/";
         std::strcpy(settings.dataPath, data.c_str());
-        settings.BGType = 0;
+        settings.BGType = kBackgroundFog;
         settings.NumDragons = 2;
         settings.WantTrail = true;
         settings.TrailLength = 10;
