@@ -2,7 +2,8 @@
 // dragon, eases the eye and the look-at point toward where that viewpoint wants them, keeps the
 // camera out of buildings and multiplies the view onto the modelview matrix.
 //
-// The world holds the director by value, so this header stays light: it only names World.
+// The world holds the director by value, so this header stays light: it only names World and
+// Dragon.
 #pragma once
 
 #include <cstdint>
