@@ -50,6 +50,9 @@ struct Show {
     }
 };
 
+// The world's update; with skinAll, every dragon skinned after it too, as drawing does for a
+// dragon that may be in view: the world's CPU cost per frame when the camera sees every dragon.
+template <bool skinAll>
 void worldUpdate(benchmark::State& state) {
     Show show;
     if (!show.start(64, 64, static_cast<int32_t>(state.range(0)))) {
@@ -59,26 +62,15 @@ void worldUpdate(benchmark::State& state) {
     World& world = show.world();
     for (auto _ : state) {
         world.update(kDelta, 0.0);
+        if (skinAll) {
+            for (int32_t i = 0; i < world.dragonCount; ++i) world.dragons[i].skin();
+        }
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(worldUpdate)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
-
-// The update and every dragon skinned, as drawing does for a dragon that may be in view: the
-// world's CPU cost per frame when the camera sees every dragon.
-void worldUpdateAllSkinned(benchmark::State& state) {
-    Show show;
-    if (!show.start(64, 64, static_cast<int32_t>(state.range(0)))) {
-        state.SkipWithError("the shipped data did not load");
-        return;
-    }
-    World& world = show.world();
-    for (auto _ : state) {
-        world.update(kDelta, 0.0);
-        for (int32_t i = 0; i < world.dragonCount; ++i) world.dragons[i].skin();
-        benchmark::ClobberMemory();
-    }
-}
+void worldUpdateOnly(benchmark::State& state) { worldUpdate<false>(state); }
+void worldUpdateAllSkinned(benchmark::State& state) { worldUpdate<true>(state); }
+BENCHMARK(worldUpdateOnly)->Name("worldUpdate")->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(worldUpdateAllSkinned)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 void skinning(benchmark::State& state) {

@@ -36,9 +36,6 @@ bool BindPose::build(const MeshVertex* source, uint32_t count) {
     if (!allFinite) boundsCount = 0;
     if (!vertices.allocate(count) || !runs.allocate(runCount) || !jointBounds.allocate(boundsCount))
         return false;
-    numVertices = count;
-    numRuns = runCount;
-    numJointBounds = boundsCount;
     bounded = allFinite;
     if (allFinite) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -66,7 +63,7 @@ bool BindPose::build(const MeshVertex* source, uint32_t count) {
 void BindPose::restore(MeshVertex* out) const {
     // Widened from floats, so narrowing gives the very floats back (a signalling NaN comes back
     // quiet, as skinning gives it).
-    for (uint32_t i = 0; i < numVertices; ++i) {
+    for (uint32_t i = 0; i < vertices.size(); ++i) {
         const BindVertex& b = vertices[i];
         out[i].position.set(static_cast<float>(b.x[0]), static_cast<float>(b.y[0]),
                             static_cast<float>(b.z[0]));
@@ -77,11 +74,8 @@ void BindPose::restore(MeshVertex* out) const {
 
 void BindPose::release() {
     vertices.release();
-    numVertices = 0;
     runs.release();
-    numRuns = 0;
     jointBounds.release();
-    numJointBounds = 0;
     bounded = false;
     unbound = JointBounds();
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "anim/MeshVertex.h"
-#include "anim/math/Double2.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Double2.h"
+#include "base/math/Vec3.h"
 #include "base/OwnedArray.h"
 
 namespace es {
@@ -38,14 +38,11 @@ struct JointBounds {
 };
 
 struct BindPose {
-    uint32_t numVertices = 0;
     OwnedArray<BindVertex> vertices;
-    uint32_t numRuns = 0;
     OwnedArray<JointRun> runs;  // in vertex order, covering every vertex
     // The bind positions' boxes per joint index, 0 up to the largest a vertex names, and of the
     // vertices that name none; only when every position is finite (bounded).
     bool bounded = false;
-    uint32_t numJointBounds = 0;
     OwnedArray<JointBounds> jointBounds;
     JointBounds unbound;
 
@@ -56,7 +53,7 @@ struct BindPose {
 
     // From a mesh's vertices as they are now (at most 65535); false when there is no memory.
     bool build(const MeshVertex* source, uint32_t count);
-    // Puts every vertex's bind position and normal back into `out` (numVertices records).
+    // Puts every vertex's bind position and normal back into `out` (vertices.size() records).
     void restore(MeshVertex* out) const;
     // Frees the arrays; safe to call again.
     void release();

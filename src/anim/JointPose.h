@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "anim/math/Double2.h"
-#include "anim/math/Matrix4.h"
-#include "anim/math/Quaternion.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Double2.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Quaternion.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "anim/math/Matrix4.h"
-#include "anim/math/Quaternion.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Quaternion.h"
 #include "assets/Ms3dModel.h"
 #include "base/platform.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 #include "base/platform.h"
 
 namespace es {

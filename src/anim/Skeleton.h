@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "anim/math/Matrix4.h"
-#include "anim/math/Quaternion.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Quaternion.h"
+#include "base/math/Vec3.h"
 #include "assets/Ms3dModel.h"
 #include "base/OwnedArray.h"
 

@@ -141,13 +141,13 @@ int32_t SkinnedMesh::addVertex(Vec3 position, Vec3 normal, float s, float t, int
     const int32_t found = weld.find(vertices, vertex);
     if (found >= 0) return found;
     if (numVertices >= kMaxCount) return -1;
-    if (numVertices >= vertexCapacity) {
-        const uint32_t capacity = vertexCapacity < 8 ? 16 : 2 * vertexCapacity;
+    const uint32_t allocated = static_cast<uint32_t>(vertices.size());
+    if (numVertices >= allocated) {
+        const uint32_t capacity = allocated < 8 ? 16 : 2 * allocated;
         MeshVertex* grown = new (std::nothrow) MeshVertex[capacity];
         if (!grown) return -1;
         if (numVertices > 0) std::memcpy(grown, vertices.items, numVertices * sizeof(MeshVertex));
-        vertices.adopt(grown);
-        vertexCapacity = capacity;
+        vertices.adopt(grown, capacity);
     }
     vertices[numVertices] = vertex;
     return numVertices++;
@@ -163,7 +163,6 @@ bool SkinnedMesh::copyFromPrototype(const SkinnedMesh& prototype) {
     if (!copyArray(indices, prototype.indices.items, 3u * numTriangles)) return false;
     numVertices = prototype.numVertices;
     if (!copyArray(vertices, prototype.vertices.items, numVertices)) return false;
-    vertexCapacity = numVertices;
     bindPose = prototype.bindPose;
     boundVertices(*this);
     for (uint32_t g = 0; g < numGroups; ++g) groups[g] = prototype.groups[g];
@@ -192,7 +191,7 @@ void SkinnedMesh::skin() {
     const BindVertex* const source = bindPose->vertices;
     MeshVertex* const out = vertices;
     PositionBox box;
-    for (uint32_t r = 0; r < bindPose->numRuns; ++r) {
+    for (uint32_t r = 0; r < bindPose->runs.size(); ++r) {
         const JointRun& run = bindPose->runs[r];
         const uint32_t end = run.first + run.count;
         if (run.joint < 0 || run.joint >= numJoints) {
@@ -232,7 +231,7 @@ void SkinnedMesh::skin() {
 bool SkinnedMesh::boundsFromJoints(Vec3& lo, Vec3& hi) const {
     if (!bindPose || !bindPose->bounded) return false;
     JointBounds box = bindPose->unbound;
-    for (uint32_t j = 0; j < bindPose->numJointBounds; ++j) {
+    for (uint32_t j = 0; j < bindPose->jointBounds.size(); ++j) {
         const JointBounds& bind = bindPose->jointBounds[j];
         if (!bind.used) continue;
         if (j >= numJoints) {
@@ -278,7 +277,6 @@ void SkinnedMesh::release() {
     numTriangles = 0;
     vertices.release();
     numVertices = 0;
-    vertexCapacity = 0;
     bindPose = nullptr;
     ownBindPose.release();
     weld.release();

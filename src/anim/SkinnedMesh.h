@@ -12,7 +12,7 @@
 #include "anim/MeshVertex.h"
 #include "anim/Skeleton.h"
 #include "anim/VertexWeld.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 #include "assets/Ms3dModel.h"
 #include "base/OwnedArray.h"
 
@@ -45,9 +45,8 @@ struct SkinnedMesh {
     Vec3 boundsLo;
     Vec3 boundsHi;
 
-    uint32_t vertexCapacity = 0;  // records allocated in vertices
-    VertexWeld weld;              // only while the prototype is built
-    BindPose ownBindPose;         // built by buildPrototype; empty in a copy
+    VertexWeld weld;       // only while the prototype is built
+    BindPose ownBindPose;  // built by buildPrototype; empty in a copy
     // The bind pose skinning starts from: the prototype's own, shared by its copies, so the
     // prototype must outlive them. Null for a mesh only filled by addVertex.
     const BindPose* bindPose = nullptr;

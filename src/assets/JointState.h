@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "anim/math/Matrix4.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

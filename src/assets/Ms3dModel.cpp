@@ -60,6 +60,151 @@ bool readKeyframes(std::istream& stream, uint16_t count, Ms3dKeyframe*& keys) {
     return true;
 }
 
+template <typename T>
+void freeSection(T*& records, uint16_t& count) {
+    delete[] records;
+    records = nullptr;
+    count = 0;
+}
+
+// The magic and a version this reader knows (3 or 4).
+bool readHeader(std::istream& stream) {
+    unsigned char header[14];
+    if (!readBytes(stream, header, sizeof header) || std::memcmp(header, "MS3D000000", 10) != 0) {
+        return false;
+    }
+    const int32_t version = readI32(header + 10);
+    return version == 3 || version == 4;
+}
+
+// One section: its count, then that many records, each read by readOne. The count is kept as soon
+// as the array exists, so that release frees what a cut-short section allocated.
+template <typename T, typename ReadOne>
+bool readSection(std::istream& stream, T*& records, uint16_t& number, ReadOne readOne) {
+    uint16_t count = 0;
+    if (!readCount(stream, count) || !(records = allocate<T>(count))) {
+        return false;
+    }
+    number = count;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (!readOne(stream, records[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readVertex(std::istream& stream, Ms3dVertex& v) {
+    unsigned char bytes[kVertexSize];
+    if (!readBytes(stream, bytes, kVertexSize)) {
+        return false;
+    }
+    v.flags = bytes[0];
+    readFloats(bytes + 1, v.position, 3);
+    v.boneId = static_cast<int8_t>(bytes[13]);
+    v.referenceCount = bytes[14];
+    return true;
+}
+
+bool readTriangle(std::istream& stream, Ms3dTriangle& t, uint16_t vertexCount) {
+    unsigned char bytes[kTriangleSize];
+    if (!readBytes(stream, bytes, kTriangleSize)) {
+        return false;
+    }
+    t.flags = readU16(bytes);
+    for (int k = 0; k < 3; ++k) {
+        t.vertexIndices[k] = readU16(bytes + 2 + 2 * k);
+        // Drawing and skinning index the vertices with these: refuse what lies outside.
+        if (t.vertexIndices[k] >= vertexCount) {
+            return false;
+        }
+        readFloats(bytes + 8 + 12 * k, t.vertexNormals[k], 3);
+    }
+    readFloats(bytes + 44, t.s, 3);
+    readFloats(bytes + 56, t.t, 3);
+    t.smoothingGroup = bytes[68];
+    t.groupIndex = bytes[69];
+    return true;
+}
+
+bool readGroup(std::istream& stream, Ms3dGroup& g, uint16_t triangleCount) {
+    unsigned char bytes[35];
+    if (!readBytes(stream, bytes, sizeof bytes)) {
+        return false;
+    }
+    g.flags = bytes[0];
+    std::memcpy(g.name, bytes + 1, sizeof g.name);
+    const uint16_t indexCount = readU16(bytes + 33);
+    if (!(g.triangleIndices = allocate<uint16_t>(indexCount))) {
+        return false;
+    }
+    g.numTriangles = indexCount;
+    for (uint16_t k = 0; k < indexCount; ++k) {
+        if (!readCount(stream, g.triangleIndices[k]) || g.triangleIndices[k] >= triangleCount) {
+            return false;
+        }
+    }
+    unsigned char material;
+    if (!readBytes(stream, &material, 1)) {
+        return false;
+    }
+    g.materialIndex = static_cast<int8_t>(material);
+    return true;
+}
+
+bool readMaterial(std::istream& stream, Ms3dMaterial& m) {
+    unsigned char bytes[kMaterialSize];
+    if (!readBytes(stream, bytes, kMaterialSize)) {
+        return false;
+    }
+    std::memcpy(m.name, bytes, sizeof m.name);
+    readFloats(bytes + 32, m.ambient, 4);
+    readFloats(bytes + 48, m.diffuse, 4);
+    readFloats(bytes + 64, m.specular, 4);
+    readFloats(bytes + 80, m.emissive, 4);
+    m.shininess = readF32(bytes + 96);
+    m.transparency = readF32(bytes + 100);
+    m.mode = bytes[104];
+    std::memcpy(m.texture, bytes + 105, sizeof m.texture);
+    std::memcpy(m.alphamap, bytes + 233, sizeof m.alphamap);
+    return true;
+}
+
+// The frame rate and frame count, and the total time they make in milliseconds.
+bool readAnimation(std::istream& stream, Ms3dModel& model) {
+    unsigned char animation[12];
+    if (!readBytes(stream, animation, sizeof animation)) {
+        return false;
+    }
+    model.animationFps = readF32(animation);
+    model.totalFrames = readI32(animation + 8);
+    model.totalTime = static_cast<float>(model.totalFrames * 1000.0 / model.animationFps);
+    return true;
+}
+
+bool readJoint(std::istream& stream, Ms3dJoint& j) {
+    unsigned char bytes[kJointHeaderSize];
+    if (!readBytes(stream, bytes, kJointHeaderSize)) {
+        return false;
+    }
+    j.flags = bytes[0];
+    std::memcpy(j.name, bytes + 1, sizeof j.name);
+    std::memcpy(j.parentName, bytes + 33, sizeof j.parentName);
+    readFloats(bytes + 65, j.rotation, 3);
+    readFloats(bytes + 77, j.position, 3);
+    const uint16_t rotationCount = readU16(bytes + 89);
+    const uint16_t translationCount = readU16(bytes + 91);
+    if (!readKeyframes(stream, rotationCount, j.keyFramesRot)) {
+        return false;
+    }
+    j.numKeyFramesRot = rotationCount;
+    if (!readKeyframes(stream, translationCount, j.keyFramesTrans)) {
+        return false;
+    }
+    j.numKeyFramesTrans = translationCount;
+    return true;
+}
+
 }  // namespace
 
 bool Ms3dModel::read(std::istream& stream) {
@@ -73,144 +218,19 @@ bool Ms3dModel::read(std::istream& stream) {
     return true;
 }
 
+// The sections in file order; a triangle's corners and a group's triangles are checked against
+// the sections read before them.
 bool Ms3dModel::readBody(std::istream& stream) {
-    unsigned char header[14];
-    if (!readBytes(stream, header, sizeof header) || std::memcmp(header, "MS3D000000", 10) != 0) {
-        return false;
-    }
-    int32_t version = readI32(header + 10);
-    if (version != 3 && version != 4) {
-        return false;
-    }
-
-    uint16_t count = 0;
-    if (!readCount(stream, count) || !(vertices = allocate<Ms3dVertex>(count))) {
-        return false;
-    }
-    numVertices = count;
-    for (uint16_t i = 0; i < numVertices; ++i) {
-        unsigned char bytes[kVertexSize];
-        if (!readBytes(stream, bytes, kVertexSize)) {
-            return false;
-        }
-        Ms3dVertex& v = vertices[i];
-        v.flags = bytes[0];
-        readFloats(bytes + 1, v.position, 3);
-        v.boneId = static_cast<int8_t>(bytes[13]);
-        v.referenceCount = bytes[14];
-    }
-
-    if (!readCount(stream, count) || !(triangles = allocate<Ms3dTriangle>(count))) {
-        return false;
-    }
-    numTriangles = count;
-    for (uint16_t i = 0; i < numTriangles; ++i) {
-        unsigned char bytes[kTriangleSize];
-        if (!readBytes(stream, bytes, kTriangleSize)) {
-            return false;
-        }
-        Ms3dTriangle& t = triangles[i];
-        t.flags = readU16(bytes);
-        for (int k = 0; k < 3; ++k) {
-            t.vertexIndices[k] = readU16(bytes + 2 + 2 * k);
-            // Drawing and skinning index the vertices with these: refuse what lies outside.
-            if (t.vertexIndices[k] >= numVertices) {
-                return false;
-            }
-            readFloats(bytes + 8 + 12 * k, t.vertexNormals[k], 3);
-        }
-        readFloats(bytes + 44, t.s, 3);
-        readFloats(bytes + 56, t.t, 3);
-        t.smoothingGroup = bytes[68];
-        t.groupIndex = bytes[69];
-    }
-
-    if (!readCount(stream, count) || !(groups = allocate<Ms3dGroup>(count))) {
-        return false;
-    }
-    numGroups = count;
-    for (uint16_t i = 0; i < numGroups; ++i) {
-        Ms3dGroup& g = groups[i];
-        unsigned char bytes[35];
-        if (!readBytes(stream, bytes, sizeof bytes)) {
-            return false;
-        }
-        g.flags = bytes[0];
-        std::memcpy(g.name, bytes + 1, sizeof g.name);
-        uint16_t triangleCount = readU16(bytes + 33);
-        if (!(g.triangleIndices = allocate<uint16_t>(triangleCount))) {
-            return false;
-        }
-        g.numTriangles = triangleCount;
-        for (uint16_t k = 0; k < triangleCount; ++k) {
-            if (!readCount(stream, g.triangleIndices[k]) || g.triangleIndices[k] >= numTriangles) {
-                return false;
-            }
-        }
-        unsigned char material;
-        if (!readBytes(stream, &material, 1)) {
-            return false;
-        }
-        g.materialIndex = static_cast<int8_t>(material);
-    }
-
-    if (!readCount(stream, count) || !(materials = allocate<Ms3dMaterial>(count))) {
-        return false;
-    }
-    numMaterials = count;
-    for (uint16_t i = 0; i < numMaterials; ++i) {
-        unsigned char bytes[kMaterialSize];
-        if (!readBytes(stream, bytes, kMaterialSize)) {
-            return false;
-        }
-        Ms3dMaterial& m = materials[i];
-        std::memcpy(m.name, bytes, sizeof m.name);
-        readFloats(bytes + 32, m.ambient, 4);
-        readFloats(bytes + 48, m.diffuse, 4);
-        readFloats(bytes + 64, m.specular, 4);
-        readFloats(bytes + 80, m.emissive, 4);
-        m.shininess = readF32(bytes + 96);
-        m.transparency = readF32(bytes + 100);
-        m.mode = bytes[104];
-        std::memcpy(m.texture, bytes + 105, sizeof m.texture);
-        std::memcpy(m.alphamap, bytes + 233, sizeof m.alphamap);
-    }
-
-    unsigned char animation[12];
-    if (!readBytes(stream, animation, sizeof animation)) {
-        return false;
-    }
-    animationFps = readF32(animation);
-    totalFrames = readI32(animation + 8);
-    totalTime = static_cast<float>(totalFrames * 1000.0 / animationFps);
-
-    if (!readCount(stream, count) || !(joints = allocate<Ms3dJoint>(count))) {
-        return false;
-    }
-    numJoints = count;
-    for (uint16_t i = 0; i < numJoints; ++i) {
-        unsigned char bytes[kJointHeaderSize];
-        if (!readBytes(stream, bytes, kJointHeaderSize)) {
-            return false;
-        }
-        Ms3dJoint& j = joints[i];
-        j.flags = bytes[0];
-        std::memcpy(j.name, bytes + 1, sizeof j.name);
-        std::memcpy(j.parentName, bytes + 33, sizeof j.parentName);
-        readFloats(bytes + 65, j.rotation, 3);
-        readFloats(bytes + 77, j.position, 3);
-        uint16_t rotationCount = readU16(bytes + 89);
-        uint16_t translationCount = readU16(bytes + 91);
-        if (!readKeyframes(stream, rotationCount, j.keyFramesRot)) {
-            return false;
-        }
-        j.numKeyFramesRot = rotationCount;
-        if (!readKeyframes(stream, translationCount, j.keyFramesTrans)) {
-            return false;
-        }
-        j.numKeyFramesTrans = translationCount;
-    }
-    return true;
+    return readHeader(stream) && readSection(stream, vertices, numVertices, readVertex) &&
+           readSection(stream, triangles, numTriangles,
+                       [this](std::istream& s, Ms3dTriangle& t) {
+                           return readTriangle(s, t, numVertices);
+                       }) &&
+           readSection(
+               stream, groups, numGroups,
+               [this](std::istream& s, Ms3dGroup& g) { return readGroup(s, g, numTriangles); }) &&
+           readSection(stream, materials, numMaterials, readMaterial) &&
+           readAnimation(stream, *this) && readSection(stream, joints, numJoints, readJoint);
 }
 
 void Ms3dModel::adopt(Ms3dModel& other) {
@@ -232,28 +252,18 @@ void Ms3dModel::adopt(Ms3dModel& other) {
 }
 
 void Ms3dModel::release() {
-    delete[] vertices;
-    vertices = nullptr;
-    numVertices = 0;
-    delete[] triangles;
-    triangles = nullptr;
-    numTriangles = 0;
+    freeSection(vertices, numVertices);
+    freeSection(triangles, numTriangles);
     for (uint16_t i = 0; groups && i < numGroups; ++i) {
         delete[] groups[i].triangleIndices;
     }
-    delete[] groups;
-    groups = nullptr;
-    numGroups = 0;
-    delete[] materials;
-    materials = nullptr;
-    numMaterials = 0;
+    freeSection(groups, numGroups);
+    freeSection(materials, numMaterials);
     for (uint16_t i = 0; joints && i < numJoints; ++i) {
         delete[] joints[i].keyFramesRot;
         delete[] joints[i].keyFramesTrans;
     }
-    delete[] joints;
-    joints = nullptr;
-    numJoints = 0;
+    freeSection(joints, numJoints);
     delete[] jointStates;
     jointStates = nullptr;
 }

@@ -15,11 +15,17 @@ constexpr char kPathSeparator = '/';
 
 constexpr int kPathBufferSize = 260;  // the data path and every pack path fit in this, NUL included
 
+// Backgrounds: the stored BGType and the index of the dialog's list. The load rules keep BGType to
+// these; below them the city draws no sky (see City::draw), and only fog switches fog on.
+constexpr int32_t kBackgroundFog = 0;
+constexpr int32_t kBackgroundSky = 1;
+constexpr int32_t kBackgroundCount = 2;
+
 struct Settings {
     int32_t NumDragons = 6;
     int32_t TrailLength = 50;
     bool WantTrail = false;
-    int32_t BGType = 1;  // 0 fog, 1 sky; other values draw no sky (see City)
+    int32_t BGType = kBackgroundSky;
     char dataPath[kPathBufferSize] = {};
 };
 

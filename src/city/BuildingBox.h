@@ -2,7 +2,7 @@
 // the ground plane; dragons and the camera test points against max.y and the x/z footprint.
 #pragma once
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

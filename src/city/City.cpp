@@ -87,7 +87,7 @@ bool City::build(const Settings& settings, PackShelf* shelf) {
     if (!buildCity(path, shelf)) return false;
     skyTextures = nullptr;
     skyList = 0;
-    if (settings.BGType == 0) return true;
+    if (settings.BGType == kBackgroundFog) return true;
     if (!packPath(settings, kSkyPack, path)) {
         return fail(failure, "the data path is too long for the pack \"b1.kvr\"");
     }
@@ -181,7 +181,7 @@ void City::draw(int32_t bgType) const {
     ViewVolume view;
     view.fromCurrentMatrices();
     drawPieces(pieces, pieces + opaqueCount, cityTextures, view);
-    if (bgType > 0 && skyList != 0) {
+    if (bgType >= kBackgroundSky && skyList != 0) {
         glDepthFunc(GL_LESS);
         glCallList(skyList);
         glDepthFunc(GL_LEQUAL);  // the show's depth test everywhere else

@@ -64,10 +64,10 @@ struct City {
     // sky dome with its list. Same contract as build.
     bool buildCity(const char* path, PackShelf* shelf = nullptr);
     bool buildSky(const char* path, PackShelf* shelf = nullptr);
-    // The opaque groups in view, then the sky when bgType is above 0, then the translucent groups
-    // in view, blended; nothing before a build. The sky after the opaque city leaves the depth
-    // test to reject what the city covers, and it loses ties to the city as it did when drawn
-    // first.
+    // The opaque groups in view, then the sky when bgType is kBackgroundSky or above, then the
+    // translucent groups in view, blended; nothing before a build. The sky after the opaque city
+    // leaves the depth test to reject what the city covers, and it loses ties to the city as it
+    // did when drawn first.
     void draw(int32_t bgType) const;
     // Frees everything and deletes every list; safe to call twice.
     void release();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "base/Random.h"
 #include "base/gl.h"
 
@@ -47,8 +47,7 @@ Matrix4 billboard(Vec3 eye, Vec3 lookAt) {
 bool ParticlePool::init() {
     release();
     if (capacity < 0) return false;
-    vertexCapacity = capacity * kCorners;
-    if (!vertices.allocate(vertexCapacity)) return false;
+    if (!vertices.allocate(static_cast<size_t>(capacity) * kCorners)) return false;
     if (!particles.allocate(capacity)) return false;
     for (int32_t i = 0; i < kSmokeFrames; ++i) spinAngle[i] = 0.0f;
     for (int32_t i = 0; i < kSmokeFrames; ++i) spinRate[i] = static_cast<float>(rand() % 360 - 180);

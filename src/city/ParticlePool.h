@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 #include "base/OwnedArray.h"
 #include "city/Particle.h"
 #include "city/SpriteVertex.h"
@@ -17,8 +17,7 @@ constexpr int32_t kSmokeFrames = 3;  // sprite frames used of the four in the st
 struct ParticlePool {
     int32_t capacity = 0;  // set by the owner before init
     OwnedArray<Particle> particles;
-    OwnedArray<SpriteVertex> vertices;
-    int32_t vertexCapacity = 0;                          // four corners per particle
+    OwnedArray<SpriteVertex> vertices;                   // four corners per particle
     float spinAngle[kSmokeFrames] = {0.0f, 0.0f, 0.0f};  // degrees, kept within [0, 360]
     float spinRate[kSmokeFrames] = {0.0f, 0.0f, 0.0f};   // degrees per second
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

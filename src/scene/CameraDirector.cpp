@@ -1,6 +1,6 @@
 #include "scene/CameraDirector.h"
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "base/Random.h"
 #include "base/gl.h"
 #include "city/BuildingBox.h"
@@ -28,56 +28,76 @@ void CameraDirector::update(double dt, const World& world) {
 
     cutGrace -= dt;
     modeTimer -= dt;
+    if (modeTimer < 0.0f) cut(world);
+    setDesiredView(dt, world.dragons[dragonIndex]);
 
-    if (modeTimer < 0.0f) {
-        mode = static_cast<CameraMode>(es::rand() % kCameraModeCount);
-        modeTimer = static_cast<float>((es::rand() % 10) + 10.0);
-        cutGrace = 1.0f;
-        dragonIndex = es::rand() % world.dragonCount;
-        const Vec3 p = world.dragons[dragonIndex].position;
-
-        switch (mode) {
-            case CameraMode::Orbit:
-                orbitAngles.z = drawOffset(720, 360);
-                orbitAngles.y = drawOffset(720, 360);
-                orbitAngles.x = drawOffset(720, 360);
-                orbitRates.z = drawOffset(40, 20);
-                orbitRates.y = drawOffset(40, 20);
-                orbitRates.x = drawOffset(40, 20);
-                break;
-            case CameraMode::Rooftop:
-                // A city without buildings has no roof to stand on: the camera stays put.
-                if (city.buildingCount <= 0) {
-                    desiredEye = eye;
-                    break;
-                }
-                for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
-                    const BuildingBox& b = city.buildings[es::rand() % city.buildingCount];
-                    desiredEye.set(b.centre.x, static_cast<float>(b.max.y + 5.0), b.centre.z);
-                    if (distanceSquared(desiredEye, p) <= kNearSquared) break;
-                }
-                eye = desiredEye;
-                break;
-            case CameraMode::GroundSpot:
-                for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
-                    const float z = drawOffset(800, 400);
-                    const float x = drawOffset(800, 400);
-                    desiredEye.set(x, 25.0f, z);
-                    eye = desiredEye;
-                    if (distanceSquared(desiredEye, p) <= kNearSquared) break;
-                }
-                break;
-            case CameraMode::Rider:
-            case CameraMode::HeadOn: break;
-        }
-
+    if (cutGrace <= 0.0f) {
         for (int32_t i = 0; i < city.buildingCount; ++i) {
-            const BuildingBox& b = city.buildings[i];
-            if (insideBuilding(b, desiredEye)) desiredEye.y = static_cast<float>(b.max.y + 5.0);
+            if (insideBuilding(city.buildings[i], eye)) {
+                modeTimer = -1.0f;
+                break;
+            }
         }
     }
 
-    const Dragon& dragon = world.dragons[dragonIndex];
+    const float k = 5.0f * static_cast<float>(dt);
+    eye += (desiredEye - eye) * k;
+    lookAt += (desiredLookAt - lookAt) * k;
+    up += (desiredUp - up) * k;
+
+    gluLookAt(eye.x, eye.y, eye.z, lookAt.x, lookAt.y, lookAt.z, up.x, up.y, up.z);
+}
+
+void CameraDirector::cut(const World& world) {
+    const City& city = *world.city;
+    mode = static_cast<CameraMode>(es::rand() % kCameraModeCount);
+    modeTimer = static_cast<float>((es::rand() % 10) + 10.0);
+    cutGrace = 1.0f;
+    dragonIndex = es::rand() % world.dragonCount;
+    const Vec3 p = world.dragons[dragonIndex].position;
+
+    switch (mode) {
+        case CameraMode::Orbit:
+            orbitAngles.z = drawOffset(720, 360);
+            orbitAngles.y = drawOffset(720, 360);
+            orbitAngles.x = drawOffset(720, 360);
+            orbitRates.z = drawOffset(40, 20);
+            orbitRates.y = drawOffset(40, 20);
+            orbitRates.x = drawOffset(40, 20);
+            break;
+        case CameraMode::Rooftop:
+            // A city without buildings has no roof to stand on: the camera stays put.
+            if (city.buildingCount <= 0) {
+                desiredEye = eye;
+                break;
+            }
+            for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
+                const BuildingBox& b = city.buildings[es::rand() % city.buildingCount];
+                desiredEye.set(b.centre.x, static_cast<float>(b.max.y + 5.0), b.centre.z);
+                if (distanceSquared(desiredEye, p) <= kNearSquared) break;
+            }
+            eye = desiredEye;
+            break;
+        case CameraMode::GroundSpot:
+            for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
+                const float z = drawOffset(800, 400);
+                const float x = drawOffset(800, 400);
+                desiredEye.set(x, 25.0f, z);
+                eye = desiredEye;
+                if (distanceSquared(desiredEye, p) <= kNearSquared) break;
+            }
+            break;
+        case CameraMode::Rider:
+        case CameraMode::HeadOn: break;
+    }
+
+    for (int32_t i = 0; i < city.buildingCount; ++i) {
+        const BuildingBox& b = city.buildings[i];
+        if (insideBuilding(b, desiredEye)) desiredEye.y = static_cast<float>(b.max.y + 5.0);
+    }
+}
+
+void CameraDirector::setDesiredView(double dt, const Dragon& dragon) {
     const Vec3 p = dragon.position;
     const Vec3 h = dragon.direction;
     switch (mode) {
@@ -107,22 +127,6 @@ void CameraDirector::update(double dt, const World& world) {
         case CameraMode::Rooftop:
         case CameraMode::GroundSpot: desiredLookAt = p - h * 15.0; break;
     }
-
-    if (cutGrace <= 0.0f) {
-        for (int32_t i = 0; i < city.buildingCount; ++i) {
-            if (insideBuilding(city.buildings[i], eye)) {
-                modeTimer = -1.0f;
-                break;
-            }
-        }
-    }
-
-    const float k = 5.0f * static_cast<float>(dt);
-    eye += (desiredEye - eye) * k;
-    lookAt += (desiredLookAt - lookAt) * k;
-    up += (desiredUp - up) * k;
-
-    gluLookAt(eye.x, eye.y, eye.z, lookAt.x, lookAt.y, lookAt.z, up.x, up.y, up.z);
 }
 
 }  // namespace es

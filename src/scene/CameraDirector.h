@@ -2,15 +2,17 @@
 // dragon, eases the eye and the look-at point toward where that viewpoint wants them, keeps the
 // camera out of buildings and multiplies the view onto the modelview matrix.
 //
-// The world holds the director by value, so this header stays light: it only names World.
+// The world holds the director by value, so this header stays light: it only names World and
+// Dragon.
 #pragma once
 
 #include <cstdint>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 
+struct Dragon;
 struct World;
 
 enum class CameraMode : int32_t {
@@ -55,6 +57,11 @@ struct CameraDirector {
     // One frame: dt is the clamped frame delta in seconds. Needs the world's city and dragons;
     // ends with gluLookAt on the current matrix.
     void update(double dt, const World& world);
+    // The cut: a new mode, its time, a new dragon and, for the fixed viewpoints and the orbit,
+    // where the camera stands or how it turns; the desired eye is then lifted out of buildings.
+    void cut(const World& world);
+    // Where the mode wants the eye and the look-at point this frame, following the dragon.
+    void setDesiredView(double dt, const Dragon& dragon);
 };
 
 }  // namespace es

@@ -54,12 +54,18 @@ void Scene::completeDataPath(Settings& settings) {
     endWithSeparator(settings.dataPath, sizeof settings.dataPath);
 }
 
+int32_t Scene::packPaths(const Settings& settings, char (*paths)[kPathBufferSize]) {
+    Settings completed = settings;
+    completeDataPath(completed);
+    return World::packPaths(completed, paths);
+}
+
 bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings, PackShelf* shelf) {
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     completeDataPath(settings);
-    farPlane = settings.BGType == 0 ? kFogFarPlane : kSkyFarPlane;
+    farPlane = settings.BGType == kBackgroundFog ? kFogFarPlane : kSkyFarPlane;
 
     if (world) {
         world->release();

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Settings.h"
+
 namespace es {
 
 struct PackShelf;
-struct Settings;
 struct World;
 
 // Optional CPU-time accounting of render, for the benchmark mode. Seconds, summed over frames.
@@ -47,6 +48,9 @@ struct Scene {
               PackShelf* shelf = nullptr);
     // Ends the data path with its separator, as pack names are appended to it.
     static void completeDataPath(Settings& settings);
+    // The paths of the packs init loads with these settings, in its order, their data path
+    // completed as init completes it; gives how many (at most 3). For reading the packs ahead.
+    static int32_t packPaths(const Settings& settings, char (*paths)[kPathBufferSize]);
     // The size of the target the front end draws into; the next render projects onto it.
     void reshape(int32_t viewWidth, int32_t viewHeight);
     void advance(double dt);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "anim/SkinnedMesh.h"
-#include "anim/math/Matrix4.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Vec3.h"
 #include "base/OwnedArray.h"
 
 namespace es {

@@ -1,4 +1,4 @@
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 #include "base/Random.h"
 #include "city/ParticlePool.h"
 #include "world/BehaviourState.h"

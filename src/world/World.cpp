@@ -62,7 +62,8 @@ bool DragonModel::build(Ms3dModel& model, const TextureEntry* textures, int32_t 
 
 int32_t World::packPaths(const Settings& settings, char (*paths)[kPathBufferSize]) {
     int32_t count = 0;
-    for (const char* name : {kCityPack, settings.BGType == 0 ? nullptr : kSkyPack, kDragonPack}) {
+    for (const char* name :
+         {kCityPack, settings.BGType == kBackgroundFog ? nullptr : kSkyPack, kDragonPack}) {
         if (!name) continue;
         if (!packPath(settings, name, paths[count])) break;
         ++count;
@@ -118,7 +119,7 @@ bool World::init(const Settings& userSettings, PackShelf* shelf) {
         if (dragon.numMaterials > 0)
             dragon.materials[0].textureId = textures[skin % textureCount].textureId;
     }
-    dragons.adopt(flock.release());
+    dragons.adopt(flock.release(), static_cast<size_t>(count));
     dragonCount = count;
     if (!particlePool.init()) return fail(failure, "no memory for the smoke particles");
     return true;
@@ -134,12 +135,12 @@ void World::update(double dt, double) {
 void World::draw(double dt) {
     if (!city || !dragons) return;
     const int32_t background = settings->BGType;
-    if (background == 0) glEnable(GL_FOG);
+    if (background == kBackgroundFog) glEnable(GL_FOG);
     city->draw(background);
     for (int32_t i = 0; i < dragonCount; ++i) dragons[i].draw();
     // Last, after every opaque body and the translucent trails.
     particlePool.draw(static_cast<float>(dt), camera.eye, camera.lookAt, smokeTexture);
-    if (background == 0) glDisable(GL_FOG);
+    if (background == kBackgroundFog) glDisable(GL_FOG);
 }
 
 void World::release() {

@@ -1,7 +1,7 @@
 // A model, its skeleton and prototype mesh built together, as the world builds its dragons.
 #pragma once
 
-#include "anim/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "anim/Skeleton.h"
 #include "anim/SkinnedMesh.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "anim/ModelFixture.h"
-#include "anim/math/Quaternion.h"
+#include "support/ModelFixture.h"
+#include "base/math/Quaternion.h"
 #include "assets/Ms3dModel.h"
 
 namespace es {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "anim/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "anim/Skeleton.h"
 #include "support/RecordingPlatform.h"
 

@@ -229,8 +229,8 @@ TEST(SkinnedMeshBuildTest, HashedWeldingFindsWhatALinearSearchFinds) {
         ASSERT_EQ(mesh.addVertex(v.position, v.normal, v.s, v.t, v.boneId), expected) << i;
     }
     ASSERT_EQ(mesh.numVertices, reference.size());
-    EXPECT_GE(mesh.vertexCapacity, mesh.numVertices);
-    EXPECT_LT(mesh.vertexCapacity, 2u * mesh.numVertices);
+    EXPECT_GE(mesh.vertices.size(), mesh.numVertices);
+    EXPECT_LT(mesh.vertices.size(), 2u * mesh.numVertices);
     EXPECT_EQ(std::memcmp(mesh.vertices, reference.data(), reference.size() * sizeof(MeshVertex)),
               0);
 }
@@ -239,9 +239,8 @@ TEST(SkinnedMeshBuildTest, WeldingAnArrayWithRepeatsFindsTheFirstCopy) {
     const MeshVertex a = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 2);
     const MeshVertex b = vertexOf({1, 2, 3}, {0, 1, 0}, 0.5f, 0.5f, 3);
     SkinnedMesh mesh;
-    mesh.vertices.adopt(new MeshVertex[4]{b, a, a, b});
+    mesh.vertices.adopt(new MeshVertex[4]{b, a, a, b}, 4);
     mesh.numVertices = 4;
-    mesh.vertexCapacity = 4;
     EXPECT_EQ(mesh.addVertex(a.position, a.normal, a.s, a.t, a.boneId), 1);
     EXPECT_EQ(mesh.addVertex(b.position, b.normal, b.s, b.t, b.boneId), 0);
     EXPECT_EQ(mesh.addVertex(a.position, a.normal, a.s, a.t, 4), 4);

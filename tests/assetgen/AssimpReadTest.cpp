@@ -64,7 +64,7 @@ TEST_P(AssimpRead, FindsOurTrianglesVerticesAndJoints) {
     RecordingPlatform platform;
     ShippedPack pack;
     ASSERT_TRUE(loadShippedPack(GetParam(), platform, pack))
-        << GetParam() << " in " << dataFolder();
+        << GetParam() << " in " << shippedData();
     const Ms3dModel& model = pack.model;
 
     Counts corners;

@@ -34,9 +34,9 @@ Bounds groupBounds(const Ms3dModel& model, int32_t g) {
 class ShippedPacks : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(loadShippedPack("c.kvr", platform, city)) << "c.kvr in " << dataFolder();
-        ASSERT_TRUE(loadShippedPack("b1.kvr", platform, sky)) << "b1.kvr in " << dataFolder();
-        ASSERT_TRUE(loadShippedPack("d.kvr", platform, dragon)) << "d.kvr in " << dataFolder();
+        ASSERT_TRUE(loadShippedPack("c.kvr", platform, city)) << "c.kvr in " << shippedData();
+        ASSERT_TRUE(loadShippedPack("b1.kvr", platform, sky)) << "b1.kvr in " << shippedData();
+        ASSERT_TRUE(loadShippedPack("d.kvr", platform, dragon)) << "d.kvr in " << shippedData();
     }
     RecordingPlatform platform;
     ShippedPack city, sky, dragon;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "packwriter/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ namespace fs = std::filesystem;
 TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
     const char* program = std::getenv("EMBERSPIRE_ASSETGEN");
     ASSERT_NE(program, nullptr);
-    fs::path base = fs::temp_directory_path() / ("assetgen-twice-" + std::to_string(::getpid()));
-    fs::remove_all(base);
+    const es::TempFolder folder("assetgen-twice");
+    ASSERT_FALSE(folder.path.empty());
+    const fs::path base = folder.path;
     const char* names[] = {"c.kvr",   "b1.kvr",  "d.kvr",         "readme.htm",
                            "106.bmp", "107.bmp", "emberspire.ico"};
     for (const char* run : {"a", "b"}) {
@@ -31,7 +33,6 @@ TEST(AssetgenDeterminism, TwoRunsWriteTheSameBytes) {
         EXPECT_GT(a.size(), 0u) << name;
         EXPECT_TRUE(a == b) << name << " differs between two runs";
     }
-    fs::remove_all(base);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "anim/Skeleton.h"
 #include "anim/SkinnedMesh.h"
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "assetgen/PackFixture.h"
 #include "world/BehaviourState.h"
 #include "world/DragonClip.h"
@@ -50,7 +50,7 @@ protected:
         static RecordingPlatform recording;
         return &recording;
     }
-    void SetUp() override { ASSERT_TRUE(loaded && built) << "d.kvr in " << dataFolder(); }
+    void SetUp() override { ASSERT_TRUE(loaded && built) << "d.kvr in " << shippedData(); }
 
     // Plays `clip` up to `frame` and composes the joint matrices.
     static void poseAt(int32_t clip, int32_t frame) {

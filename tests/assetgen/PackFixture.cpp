@@ -8,15 +8,10 @@
 
 namespace es::test {
 
-std::string dataFolder() {
-    const char* folder = std::getenv("EMBERSPIRE_DATA");
-    return folder ? folder : "";
-}
-
 bool loadShippedPack(const std::string& name, RecordingPlatform& platform, ShippedPack& pack) {
     setPlatform(&platform);
     PackFile file;
-    std::string path = dataFolder() + "/" + name;
+    std::string path = shippedData() + "/" + name;
     if (!file.open(path.c_str())) return false;
     for (uint32_t i = 0; i < file.header.entryCount; ++i) {
         pack.entries.push_back(file.directory[i]);

@@ -9,6 +9,7 @@
 #include "assets/Ms3dModel.h"
 #include "assets/PackFile.h"
 #include "support/RecordingPlatform.h"
+#include "support/ShippedData.h"
 
 namespace es::test {
 
@@ -18,9 +19,8 @@ struct ShippedPack {
     Ms3dModel model;
 };
 
-// The shipped data folder ($EMBERSPIRE_DATA), or an empty text when it is not set.
-std::string dataFolder();
-// Loads `name` (for example "d.kvr") from the data folder; false when it cannot be read.
+// Loads `name` (for example "d.kvr") from the shipped data folder (shippedData()); false when it
+// cannot be read.
 bool loadShippedPack(const std::string& name, RecordingPlatform& platform, ShippedPack& pack);
 
 // Width and height of a texture entry (TGA or JPEG), its TGA image type (2 or 10) or 0 for a

@@ -8,7 +8,7 @@
 
 #include "assets/LittleEndian.h"
 #include "packwriter/FileBytes.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es::test {
 

@@ -9,7 +9,7 @@
 #include "assets/AssetFixtures.h"
 #include "packwriter/Ms3dWriter.h"
 #include "support/RecordingPlatform.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "support/GlTexture.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingPlatform.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 
 namespace {
 
@@ -52,6 +52,16 @@ struct PipelineTest : testing::Test {
         Bytes bytes;
         EXPECT_TRUE(es::writeMs3d(model, bytes));
         return bytes;
+    }
+
+    // A pack of the model, a colour-keyed 2 x 2 TGA and an entry of a type no loader knows.
+    static es::PackWriter modelTgaAndUnknownEntry() {
+        es::PackWriter writer;
+        writer.add(0, 0, modelBytes());
+        writer.add(es::kEntryTga, es::kAlphaColourKey,
+                   tgaBytes({0, 0, 0, 255, 255, 255, 0, 0, 0, 9, 8, 7}, 2, 2, 24));
+        writer.add(2, 0, {1, 2, 3, 4});
+        return writer;
     }
 
     static Bytes tgaBytes(const Bytes& pixels, uint32_t w, uint32_t h, uint32_t bits,
@@ -129,11 +139,7 @@ TEST_F(PipelineTest, UploadAppliesTheAlphaModes) {
 
 TEST_F(PipelineTest, PackYieldsModelAndOneTexturePerEntryByType) {
     platform.pictureDecoder = &linuxPlatform;
-    es::PackWriter writer;
-    writer.add(0, 0, modelBytes());
-    writer.add(es::kEntryTga, es::kAlphaColourKey,
-               tgaBytes({0, 0, 0, 255, 255, 255, 0, 0, 0, 9, 8, 7}, 2, 2, 24));
-    writer.add(2, 0, {1, 2, 3, 4});
+    es::PackWriter writer = modelTgaAndUnknownEntry();
     const Bytes white(8 * 4 * 3, 255);
     writer.add(es::kEntryCompressed, 0, es::test::encodeJpeg(white.data(), 8, 4));
     const std::string path = packFile(writer);
@@ -162,11 +168,7 @@ TEST_F(PipelineTest, PackYieldsModelAndOneTexturePerEntryByType) {
 // the same texels, wrap and filtering as one loaded directly, its textures made in entry order.
 TEST_F(PipelineTest, PackReadAheadLoadsAsTheSamePack) {
     platform.pictureDecoder = &linuxPlatform;
-    es::PackWriter writer;
-    writer.add(0, 0, modelBytes());
-    writer.add(es::kEntryTga, es::kAlphaColourKey,
-               tgaBytes({0, 0, 0, 255, 255, 255, 0, 0, 0, 9, 8, 7}, 2, 2, 24));
-    writer.add(2, 0, {1, 2, 3, 4});
+    es::PackWriter writer = modelTgaAndUnknownEntry();
     Bytes picture(8 * 4 * 3);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<unsigned char>(i * 7);
     writer.add(es::kEntryCompressed, es::kAlphaBrightness,
@@ -492,7 +494,7 @@ TEST_F(PipelineTest, ImageMagickFilesRoundTrip) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) out.put(y < 4 ? '\xff' : 0).put(0).put(y < 4 ? 0 : '\xff');
     }
-    const std::string dir = folder.path.string();
+    const std::string dir = folder.path;
     ASSERT_EQ(std::system(("cd '" + dir +
                            "' && convert in.ppm -compress None plain.tga && "
                            "convert in.ppm -compress RLE rle.tga && "

@@ -8,6 +8,7 @@
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
 #include "support/RecordingPlatform.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ struct ShippedPacks : testing::TestWithParam<const char*> {};
 
 // Each shipped pack loads whole: the model, and a texture for every image entry.
 TEST_P(ShippedPacks, LoadThroughThePipeline) {
-    const char* folder = std::getenv("EMBERSPIRE_DATA");
-    ASSERT_NE(folder, nullptr);
-    const std::string path = std::string(folder) + "/" + GetParam();
+    const std::string path = es::test::shippedData() + "/" + GetParam();
     es::OffscreenContext context;
     ASSERT_TRUE(context.create(4, 4));
     es::LinuxPlatform decoder;

@@ -10,7 +10,7 @@
 #include "city/PackFixtures.h"
 #include "shell/linux/OffscreenContext.h"
 #include "support/RecordingPlatform.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {
@@ -28,10 +28,10 @@ struct CityTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(context.create(16, 16));
-        const std::string data = folder.path.string() + "/";
+        const std::string data = folder.path + "/";
         ASSERT_LT(data.size(), sizeof settings.dataPath);
         std::strcpy(settings.dataPath, data.c_str());
-        settings.BGType = 0;
+        settings.BGType = kBackgroundFog;
     }
 
     void writeCity(const std::vector<GroupSpec>& groups, uint16_t materials, int32_t textures) {
@@ -178,7 +178,7 @@ TEST_F(CityTest, MissingPacksAndOverlongDataPathsFailCleanly) {
     city.release();
 
     writeOutOfSightCity();
-    settings.BGType = 1;  // the sky pack is missing
+    settings.BGType = kBackgroundSky;  // the sky pack is missing
     EXPECT_FALSE(city.build(settings));
     EXPECT_NE(std::string(city.failure).find("b1.kvr"), std::string::npos);
     city.release();
@@ -212,7 +212,7 @@ TEST_F(CityTest, SkyPackWithFewerTexturesThanMaterialsFailsTheBuild) {
     Ms3dModel sky;
     test::buildSceneryModel(sky, {{1, {vec(-4, -4, -1), vec(4, -4, -1), vec(0, 4, -1)}}}, 2);
     ASSERT_TRUE(test::writePack(folder.file("b1.kvr"), sky, 1));
-    settings.BGType = 1;
+    settings.BGType = kBackgroundSky;
     EXPECT_FALSE(city.build(settings));
     ASSERT_NE(city.failure, nullptr);
     EXPECT_NE(std::string(city.failure).find("b1.kvr"), std::string::npos);

@@ -1,11 +1,11 @@
 #include "city/PackFixtures.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
 #include "packwriter/TgaWriter.h"
+#include "support/ModelFixture.h"
 
 namespace es::test {
 
@@ -17,52 +17,40 @@ Vec3 vec(float x, float y, float z) {
 
 namespace {
 
-void fillMaterials(Ms3dModel& model, uint16_t count) {
-    model.numMaterials = count;
-    model.materials = new Ms3dMaterial[count]();
-    for (uint16_t m = 0; m < count; ++m) {
-        std::snprintf(model.materials[m].name, sizeof model.materials[m].name, "material%u", m);
-        model.materials[m].transparency = 1.0f;
+// A static model (no joints) with one unshared vertex per triangle corner, normals up.
+ModelFixture sceneryFixture(const std::vector<GroupSpec>& groups, uint16_t materials) {
+    ModelFixture f;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        FixtureGroup group;
+        group.material = groups[g].material;
+        group.name = "group" + std::to_string(g);
+        for (size_t c = 0; c + 2 < groups[g].corners.size(); c += 3) {
+            uint16_t corners[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 p = groups[g].corners[c + k];
+                corners[k] = f.vertex(p.x, p.y, p.z, -1);
+            }
+            const uint16_t t = f.triangle(corners[0], corners[1], corners[2], 0, 1, 0);
+            Ms3dTriangle& triangle = f.triangles[t];
+            triangle.groupIndex = static_cast<uint8_t>(g);
+            for (int k = 0; k < 3; ++k) triangle.s[k] = triangle.t[k] = 0.0f;
+            group.triangles.push_back(t);
+        }
+        f.groups.push_back(group);
     }
+    for (uint16_t m = 0; m < materials; ++m) {
+        Ms3dMaterial material{};
+        ModelFixture::setName(material.name, "material" + std::to_string(m));
+        material.transparency = 1.0f;
+        f.materials.push_back(material);
+    }
+    return f;
 }
 
 }  // namespace
 
 void buildSceneryModel(Ms3dModel& model, const std::vector<GroupSpec>& groups, uint16_t materials) {
-    size_t corners = 0;
-    for (const GroupSpec& g : groups) corners += g.corners.size();
-    model.numVertices = static_cast<uint16_t>(corners);
-    model.vertices = new Ms3dVertex[corners]();
-    model.numTriangles = static_cast<uint16_t>(corners / 3);
-    model.triangles = new Ms3dTriangle[corners / 3]();
-    model.numGroups = static_cast<uint16_t>(groups.size());
-    model.groups = new Ms3dGroup[groups.size()]();
-    uint16_t vertex = 0;
-    uint16_t triangle = 0;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        Ms3dGroup& group = model.groups[g];
-        std::snprintf(group.name, sizeof group.name, "group%zu", g);
-        group.materialIndex = groups[g].material;
-        group.numTriangles = static_cast<uint16_t>(groups[g].corners.size() / 3);
-        group.triangleIndices = new uint16_t[group.numTriangles];
-        for (uint16_t t = 0; t < group.numTriangles; ++t) {
-            group.triangleIndices[t] = triangle;
-            Ms3dTriangle& tri = model.triangles[triangle++];
-            tri.groupIndex = static_cast<uint8_t>(g);
-            for (int k = 0; k < 3; ++k) {
-                const Vec3 p = groups[g].corners[t * 3 + k];
-                Ms3dVertex& v = model.vertices[vertex];
-                v.boneId = -1;
-                v.position[0] = p.x;
-                v.position[1] = p.y;
-                v.position[2] = p.z;
-                tri.vertexIndices[k] = vertex++;
-                tri.vertexNormals[k][1] = 1.0f;
-            }
-        }
-    }
-    fillMaterials(model, materials);
-    model.animationFps = 30.0f;
+    sceneryFixture(groups, materials).build(model);
 }
 
 std::vector<Vec3> boxCorners(Vec3 lo, Vec3 hi) {
@@ -88,18 +76,17 @@ std::vector<Vec3> boxCorners(Vec3 lo, Vec3 hi) {
 }
 
 void buildDragonModel(Ms3dModel& model, uint16_t joints, float animationFps) {
-    buildSceneryModel(model, {{0, {vec(0, 0, 0), vec(1, 0, 0), vec(0, 1, 0)}}}, 1);
-    for (uint16_t i = 0; i < model.numVertices; ++i) model.vertices[i].boneId = 0;
-    model.numJoints = joints;
-    model.joints = new Ms3dJoint[joints]();
+    ModelFixture f = sceneryFixture({{0, {vec(0, 0, 0), vec(1, 0, 0), vec(0, 1, 0)}}}, 1);
+    for (Ms3dVertex& v : f.vertices) v.boneId = 0;
+    f.joints.resize(joints);
     for (uint16_t j = 0; j < joints; ++j) {
-        Ms3dJoint& joint = model.joints[j];
-        std::snprintf(joint.name, sizeof joint.name, "joint%u", j);
-        if (j > 0) std::snprintf(joint.parentName, sizeof joint.parentName, "joint%u", j - 1);
-        joint.position[1] = j > 0 ? 1.0f : 0.0f;
+        f.joints[j].name = "joint" + std::to_string(j);
+        if (j > 0) f.joints[j].parent = "joint" + std::to_string(j - 1);
+        f.joints[j].position[1] = j > 0 ? 1.0f : 0.0f;
     }
-    model.animationFps = animationFps;
-    model.totalFrames = 3000;
+    f.animationFps = animationFps;
+    f.totalFrames = 3000;
+    f.build(model);
 }
 
 bool writePack(const std::string& path, const Ms3dModel& model, int32_t textures) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 #include "assets/Ms3dModel.h"
 #include "support/RecordingPlatform.h"
 

@@ -30,7 +30,7 @@ TEST_F(PoolTest, InitFreesEverySlotAndDrawsTheThreeSpinRatesInOrder) {
     build(5, 1234);
     Random replay;
     replay.seed(1234);
-    EXPECT_EQ(pool.vertexCapacity, 20);
+    EXPECT_EQ(pool.vertices.size(), 20u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pool.spinAngle[i], 0.0f);
         EXPECT_EQ(pool.spinRate[i], static_cast<float>(replay.next() % 360 - 180)) << i;

@@ -59,22 +59,8 @@ bool toolsPresent(std::string& missing) {
 std::string programPath() { return EMBERSPIRE_PROGRAM; }
 std::string shotFolder() { return EMBERSPIRE_SHOTS; }
 
-std::string dataFolder() {
-    const char* folder = std::getenv("EMBERSPIRE_DATA");
-    return folder ? folder : "";
-}
-
 void sleepSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/emberspire-desktop-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (!path.empty()) run("rm -rf '" + path + "'");
 }
 
 bool Xvfb::start(int width, int height, bool glx) {
@@ -180,12 +166,7 @@ void Child::signal(int number) {
     if (pid > 0) kill(pid, number);
 }
 
-std::string Child::errors() const {
-    std::ifstream file(errorPath);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string Child::errors() const { return readWholeFile(errorPath); }
 
 Child::~Child() {
     if (pid > 0) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/ShippedData.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
+
 namespace es {
 namespace desktop {
 
@@ -19,15 +23,6 @@ bool toolsPresent(std::string& missing);
 // The program under test and where the tests leave their screenshots.
 std::string programPath();
 std::string shotFolder();
-// The shipped data folder ($EMBERSPIRE_DATA).
-std::string dataFolder();
-
-// A fresh folder below the temporary folder, removed with the object.
-struct TempFolder {
-    std::string path;
-    TempFolder();
-    ~TempFolder();
-};
 
 struct Xvfb {
     pid_t pid = -1;

@@ -29,14 +29,7 @@ struct DesktopFixture : ::testing::Test {
         ASSERT_EQ(status, 0) << command << ": " << output;
     }
     std::string settingsFile() const { return config.path + "/emberspire/settings.ini"; }
-    std::string readSettings() const {
-        gchar* text = nullptr;
-        if (!g_file_get_contents(settingsFile().c_str(), &text, nullptr, nullptr))
-            return std::string();
-        std::string result(text);
-        g_free(text);
-        return result;
-    }
+    std::string readSettings() const { return readWholeFile(settingsFile()); }
 };
 
 // 1600 x 600 split into a 1024-wide monitor on the left and the primary, 576 wide, on the right.
@@ -50,9 +43,9 @@ struct TwoMonitors : DesktopFixture {
     }
     void expectGlRect(const std::string& name, const std::vector<std::string>& args, int x, int y,
                       int width, int height) {
-        ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
         Child child;
-        std::vector<std::string> argv = {programPath(), "--fullscreen", "--data", dataFolder()};
+        std::vector<std::string> argv = {programPath(), "--fullscreen", "--data",
+                                         test::shippedData()};
         argv.insert(argv.end(), args.begin(), args.end());
         ASSERT_TRUE(child.start(argv, server.display, {"XDG_CONFIG_HOME=" + config.path}));
         const Window gl = findWindow(server, "^Emberspire OpenGL$");
@@ -195,9 +188,7 @@ TEST_F(DialogFixture, HelpOpensTheHelpPageWithTheDesktopsBrowser) {
     std::string page;
     for (int i = 0; i < 100 && page.empty(); ++i) {
         sleepSeconds(0.1);
-        gchar* text = nullptr;
-        if (g_file_get_contents(opened.c_str(), &text, nullptr, nullptr)) page = text;
-        g_free(text);
+        page = readWholeFile(opened);
     }
     EXPECT_NE(page.find(config.path + "/help pages/readme.htm"), std::string::npos)
         << page << dialog.errors();

@@ -32,15 +32,6 @@ constexpr long kPeakKilobytes = 400 * 1024;
 
 constexpr const char* kNotRegular = "settings.ini: not a regular file; using the default settings";
 
-std::string readWhole(const std::string& path) {
-    gchar* text = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &text, &length, nullptr)) return std::string();
-    std::string result(text, length);
-    g_free(text);
-    return result;
-}
-
 size_t count(const std::string& text, const std::string& part) {
     size_t found = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -62,7 +53,6 @@ struct SettingsFilesFixture : ::testing::Test {
     void SetUp() override {
         std::string missing;
         if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
-        ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
         ASSERT_TRUE(server.start(1024, 768));
         g_mkdir_with_parents(folder().c_str(), 0700);
     }
@@ -126,9 +116,9 @@ TEST_F(SettingsFilesFixture, EveryModeStartsOverAHostileSettingsFileWithinTheMem
             std::vector<std::string> args = {mode};
             if (mode == "--headless") {
                 args.insert(args.end(), {"--frames", "2", "--size", "64x48", "--seed", "1",
-                                         "--fixed-dt", "0.03", "--data", dataFolder()});
+                                         "--fixed-dt", "0.03", "--data", test::shippedData()});
             } else if (mode != "--config") {
-                args.insert(args.end(), {"--data", dataFolder()});
+                args.insert(args.end(), {"--data", test::shippedData()});
             }
             ASSERT_TRUE(start(child, args));
             if (mode == "--config") {
@@ -207,7 +197,7 @@ TEST_F(SaveFailureFixture, AReadOnlyFolderShowsTheReasonAndCancelExitsNonZero) {
                         geteuid() == 0 ? "Read-only file system" : "Permission denied");
     cancel();
     EXPECT_EQ(dialog.wait(10.0), 1) << "Cancel after a failed save: " << dialog.errors();
-    EXPECT_EQ(readWhole(settingsFile()), stored);
+    EXPECT_EQ(readWholeFile(settingsFile()), stored);
     chmod(folder().c_str(), 0700);
 }
 
@@ -229,12 +219,12 @@ TEST_F(SaveFailureFixture, AFullFilesystemShowsTheReasonAndASecondOkAfterRoomIsM
     open();
     pressOk();
     expectErrorAndClose("save-full-filesystem", "No space left on device");
-    EXPECT_EQ(readWhole(settingsFile()), stored);
+    EXPECT_EQ(readWholeFile(settingsFile()), stored);
     unlink(filler.c_str());
     // The focus is back on OK.
     shell("xdotool windowfocus --sync " + hex(window) + " key space");
     EXPECT_EQ(dialog.wait(10.0), 0) << "the second OK saved: " << dialog.errors();
-    EXPECT_NE(readWhole(settingsFile()).find("TrailLength=50"), std::string::npos);
+    EXPECT_NE(readWholeFile(settingsFile()).find("TrailLength=50"), std::string::npos);
 }
 
 TEST_F(SaveFailureFixture, AFileTooLargeToReadIsNeverReplaced) {
@@ -248,7 +238,7 @@ TEST_F(SaveFailureFixture, AFileTooLargeToReadIsNeverReplaced) {
         "was not read (larger than 65536 bytes), and saving over it would lose what it holds");
     cancel();
     EXPECT_EQ(dialog.wait(10.0), 1) << dialog.errors();
-    EXPECT_EQ(readWhole(settingsFile()), stored) << "all 70 KB kept";
+    EXPECT_EQ(readWholeFile(settingsFile()), stored) << "all 70 KB kept";
 }
 
 TEST_F(SaveFailureFixture, ASymlinkedSettingsFileStaysALinkToTheSavedFile) {
@@ -262,7 +252,7 @@ TEST_F(SaveFailureFixture, ASymlinkedSettingsFileStaysALinkToTheSavedFile) {
     gchar* link = g_file_read_link(settingsFile().c_str(), nullptr);
     EXPECT_STREQ(link, "../dotfiles/emberspire.ini");
     g_free(link);
-    const std::string saved = readWhole(dotfile);
+    const std::string saved = readWholeFile(dotfile);
     EXPECT_NE(saved.find("NumDragons=2"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PrimaryOnly=1"), std::string::npos) << saved;
 }

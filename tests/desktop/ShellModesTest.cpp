@@ -27,7 +27,6 @@ struct ShellFixture : ::testing::Test {
     void SetUp() override {
         std::string missing;
         if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
-        ASSERT_FALSE(dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
         ASSERT_TRUE(server.start()) << "Xvfb did not start";
     }
 
@@ -35,7 +34,7 @@ struct ShellFixture : ::testing::Test {
                 std::vector<std::string> environment = {}) {
         args.insert(args.begin(), programPath());
         args.push_back("--data");
-        args.push_back(dataFolder());
+        args.push_back(test::shippedData());
         environment.push_back("XDG_CONFIG_HOME=" + config.path);
         return child.start(args, server.display, environment);
     }

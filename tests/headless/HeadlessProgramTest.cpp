@@ -3,20 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "headless/RunTrace.h"
+#include "support/WholeFile.h"
 
 namespace es::test {
 namespace {
 
-std::string output(const HeadlessRun& run) {
-    std::ifstream in(run.folder + "/output.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string output(const HeadlessRun& run) { return readWholeFile(run.folder + "/output.txt"); }
 
 TEST(HeadlessProgram, AMissingDataFolderFailsWithTheReason) {
     HeadlessRun run;

@@ -8,10 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -24,11 +25,6 @@ std::string HeadlessRun::shotPath(long frame) const {
 }
 
 std::string headlessProgram() { return EMBERSPIRE_HEADLESS_PROGRAM; }
-
-std::string shippedData() {
-    const char* data = std::getenv("EMBERSPIRE_DATA");
-    return data && *data ? data : EMBERSPIRE_DATA_DIR;
-}
 
 namespace {
 
@@ -85,10 +81,8 @@ void readTrace(HeadlessRun& run) {
 void runAll(std::vector<HeadlessRun*> runs) {
     std::vector<pid_t> pids;
     for (HeadlessRun* run : runs) {
-        char pattern[] = "/tmp/emberspire-run-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        run->folder = folder ? folder : "/tmp";
-        pids.push_back(start(*run));
+        run->folder = makeTempFolder("emberspire-run");
+        pids.push_back(run->folder.empty() ? -1 : start(*run));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         int status = 0;
@@ -99,11 +93,7 @@ void runAll(std::vector<HeadlessRun*> runs) {
     }
 }
 
-void removeFolder(const HeadlessRun& run) {
-    std::error_code ignored;
-    if (run.folder.rfind("/tmp/emberspire-run-", 0) == 0)
-        std::filesystem::remove_all(run.folder, ignored);
-}
+void removeFolder(const HeadlessRun& run) { removeTempFolder(run.folder); }
 
 void forEachNumber(const Json::Value& value, const std::string& path,
                    const std::function<void(double number, const std::string& path)>& f) {

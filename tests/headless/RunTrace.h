@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ShippedData.h"
+
 namespace es::test {
 
 // One run of the program: its arguments after the program name, where its trace and shots go,
@@ -22,9 +24,8 @@ struct HeadlessRun {
     std::string shotPath(long frame) const;
 };
 
-// The program under test and the shipped data folder, from the build.
+// The program under test, from the build.
 std::string headlessProgram();
-std::string shippedData();
 
 // Starts every run at once (each in its own process), waits for all, then reads their traces.
 // Each run gets its own empty settings home, so the user's stored settings never leak in.

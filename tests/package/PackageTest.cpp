@@ -34,13 +34,6 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // dpkg with the given arguments, waiting for a package manager that holds dpkg's lock (another
 // install on the machine) for up to two minutes.
 std::string dpkg(const std::string& arguments, int* status) {
@@ -171,7 +164,7 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
         EXPECT_NE(std::find(packageFiles.begin(), packageFiles.end(), path), packageFiles.end())
             << path;
     // XScreenSaver's settings read the description from this folder only, beside its own hacks'.
-    EXPECT_NE(readFile("/usr/share/xscreensaver/config/emberspire.xml")
+    EXPECT_NE(readWholeFile("/usr/share/xscreensaver/config/emberspire.xml")
                   .find("<screensaver name=\"emberspire\""),
               std::string::npos);
 
@@ -278,7 +271,7 @@ TEST_F(Package, RemoveAndPurgeLeaveTheMachineAsBefore) {
     ASSERT_EQ(status, 0) << purgeOutput;
     EXPECT_EQ(packageState(), "");
     EXPECT_EQ(run("ls /var/lib/dpkg/info/ | grep '^emberspire[.:]'"), "");
-    EXPECT_EQ(readFile(settingsPath), settingsText);
+    EXPECT_EQ(readWholeFile(settingsPath), settingsText);
 }
 
 // The shipped programs hold neither the source folder's nor the build folder's path, so that

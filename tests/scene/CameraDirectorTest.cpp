@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "base/Random.h"
 #include "base/gl.h"
 #include "city/City.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 #include "base/Settings.h"
 #include "base/gl.h"
 #include "base/platform.h"
@@ -14,6 +14,7 @@
 #include "shell/common/ShowRunner.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
+#include "support/ShippedData.h"
 #include "world/Dragon.h"
 #include "world/World.h"
 
@@ -24,9 +25,8 @@ class SceneDataTest : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
         setPlatform(&linuxPlatform);
-        const char* data = std::getenv("EMBERSPIRE_DATA");
-        ASSERT_TRUE(data && *data) << "EMBERSPIRE_DATA names the shipped data folder";
-        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", data);
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s",
+                      test::shippedData().c_str());
         settings.NumDragons = 2;
         settings.WantTrail = true;
         settings.TrailLength = 50;

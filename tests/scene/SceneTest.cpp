@@ -73,7 +73,7 @@ TEST_F(SceneTest, ProjectionUsesTheViewportAspectAndFortyFiveDegrees) {
 }
 
 TEST_F(SceneTest, FogParametersAreSetButFogStaysOff) {
-    settings.BGType = 0;
+    settings.BGType = kBackgroundFog;
     Scene scene;
     ASSERT_TRUE(scene.init(64, 48, settings));
     GLint mode = 0;

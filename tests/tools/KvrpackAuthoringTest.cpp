@@ -21,8 +21,8 @@
 #include "packwriter/PackWriter.h"
 #include "packwriter/TgaWriter.h"
 #include "tools/KvrpackRun.h"
-#include "tools/SampleModel.h"
-#include "tools/TempFolder.h"
+#include "support/SampleModel.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {
@@ -42,17 +42,11 @@ std::vector<unsigned char> greyTga() { return tga(2, 2, 24, std::vector<unsigned
 
 // The sample model with `joints` joints (names j0, j1, ...; no keys) and the given frame rate.
 void dragonLikeModel(Ms3dModel& model, uint16_t joints, float fps) {
-    buildSampleModel(model);
-    for (uint16_t i = 0; i < model.numJoints; ++i) {
-        delete[] model.joints[i].keyFramesRot;
-        delete[] model.joints[i].keyFramesTrans;
-    }
-    delete[] model.joints;
-    model.numJoints = joints;
-    model.joints = new Ms3dJoint[joints]();
-    for (uint16_t i = 0; i < joints; ++i)
-        std::snprintf(model.joints[i].name, sizeof model.joints[i].name, "j%u", i);
-    model.animationFps = fps;
+    test::ModelFixture sample = sampleModel();
+    sample.joints.assign(joints, {});
+    for (uint16_t i = 0; i < joints; ++i) sample.joints[i].name = "j" + std::to_string(i);
+    sample.animationFps = fps;
+    sample.build(model);
 }
 
 // The pixels the saver reads from a TGA entry: red, green, blue (alpha), first row at the bottom.
@@ -94,8 +88,7 @@ protected:
     ToolRun kvrpack(const std::vector<std::string>& args) { return runKvrpack(folder, args); }
 
     void convert(const std::string& args) {
-        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str()))
-            << args;
+        ASSERT_EQ(0, std::system(("cd '" + folder.path + "' && convert " + args).c_str())) << args;
     }
 
     // A pack of `model` and `textures` (type, bytes) written straight by the pack writer.

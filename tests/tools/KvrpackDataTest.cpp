@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShippedData.h"
+#include "support/TempFolder.h"
 #include "tools/KvrpackRun.h"
-#include "tools/TempFolder.h"
 
 namespace es {
 namespace {
@@ -16,12 +17,10 @@ namespace {
 bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST(ShippedPacks, LoadAsTheSaverLoadsThemWithDrawableTextures) {
-    const char* data = std::getenv("EMBERSPIRE_DATA");
-    ASSERT_NE(nullptr, data);
     TempFolder scratch;
     for (const char* name : {"c.kvr", "b1.kvr", "d.kvr"}) {
         SCOPED_TRACE(name);
-        const std::string pack = std::string(data) + "/" + name;
+        const std::string pack = test::shippedData() + "/" + name;
         const ToolRun check = runKvrpack(scratch, {"check", pack});
         EXPECT_EQ(0, check.status) << check.err;
         EXPECT_EQ("ok\n", check.out);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "packwriter/FileBytes.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 

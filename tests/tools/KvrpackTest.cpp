@@ -17,9 +17,9 @@
 #include "packwriter/FileBytes.h"
 #include "packwriter/Ms3dWriter.h"
 #include "packwriter/PackWriter.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 #include "tools/KvrpackRun.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {
@@ -41,8 +41,7 @@ protected:
     ToolRun kvrpack(const std::vector<std::string>& args) { return runKvrpack(folder, args); }
 
     void convert(const std::string& args) {
-        ASSERT_EQ(0, std::system(("cd '" + folder.path.string() + "' && convert " + args).c_str()))
-            << args;
+        ASSERT_EQ(0, std::system(("cd '" + folder.path + "' && convert " + args).c_str())) << args;
     }
 
     // model.ms3d from the writers, a.tga, b.jpg (96 dpi, so it goes in as it is) and c.png from
@@ -393,7 +392,7 @@ TEST_F(Kvrpack, CommandLineForms) {
         {"list of two packs", {"list", path("junk"), path("junk")}, 2, "list needs one pack"},
         {"extract without a folder", {"extract", path("junk")}, 2, "extract needs"},
         {"check of a missing file", {"check", path("missing.kvr")}, 2, "cannot be read"},
-        {"check of a folder", {"check", folder.path.string()}, 2, "cannot be read"},
+        {"check of a folder", {"check", folder.path}, 2, "cannot be read"},
         {"list of a missing file", {"list", path("missing.kvr")}, 2, "cannot be read"},
         {"list of a file that is not a pack", {"list", path("junk")}, 1, "not a pack"},
         {"info of a file that is not a pack", {"info", path("junk"), "--json"}, 1, "not a pack"},

@@ -13,7 +13,7 @@
 
 #include "assets/Ms3dModel.h"
 #include "support/RecordingPlatform.h"
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 
 namespace es {
 namespace {

@@ -11,7 +11,7 @@
 #include "base/gl.h"
 #include "packwriter/FileBytes.h"
 #include "support/RecordingPlatform.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace es {
 namespace {

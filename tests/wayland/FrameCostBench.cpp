@@ -4,13 +4,13 @@
 // Usage: wayland_frame_bench (needs Xvfb, sway and the shipped data in $EMBERSPIRE_DATA)
 #include <benchmark/benchmark.h>
 
+#include "support/WholeFile.h"
 #include "wayland/WaylandHarness.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -23,8 +23,7 @@ constexpr double kMeasured = 6.0;  // seconds measured
 
 // User and system time of a process and all its threads, in seconds.
 double cpuSeconds(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = text.rfind(')');
     if (close == std::string::npos) return 0.0;
     std::istringstream fields(text.substr(close + 2));
@@ -38,7 +37,7 @@ double cpuSeconds(pid_t pid) {
 
 struct Run {
     desktop::Child child;
-    desktop::TempFolder config;
+    TempFolder config;
     pid_t server = -1;
     double clientStart = 0.0;
     double serverStart = 0.0;
@@ -48,7 +47,7 @@ struct Run {
         server = serverPid;
         environment.push_back("XDG_CONFIG_HOME=" + config.path);
         return child.start({desktop::programPath(), system, "--fullscreen", "--max-fps",
-                            std::to_string(kRate), "--data", desktop::dataFolder()},
+                            std::to_string(kRate), "--data", test::shippedData()},
                            display, environment);
     }
     void begin() {

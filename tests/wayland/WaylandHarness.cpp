@@ -54,11 +54,10 @@ std::string pointerTool() { return EMBERSPIRE_POINTER_TOOL; }
 
 static bool startAs(Compositor& compositor, const std::vector<std::string>& command,
                     const std::string& socketPrefix) {
-    char pattern[] = "/tmp/emberspire-wayland-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    compositor.runtime = pattern;
+    compositor.runtime = makeTempFolder("emberspire-wayland");
+    if (compositor.runtime.empty()) return false;
     const bool root = getuid() == 0;
-    if (root && chown(pattern, kUser, kUser) != 0) return false;
+    if (root && chown(compositor.runtime.c_str(), kUser, kUser) != 0) return false;
     compositor.pid = fork();
     if (compositor.pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -123,7 +122,7 @@ void Compositor::stop() {
         }
     }
     pid = -1;
-    if (!runtime.empty()) desktop::run("rm -rf '" + runtime + "'");
+    removeTempFolder(runtime);
     runtime.clear();
 }
 

@@ -21,12 +21,11 @@ using desktop::sleepSeconds;
 
 struct WaylandFixture : ::testing::Test {
     Compositor compositor;
-    desktop::TempFolder config;
+    TempFolder config;
 
     void SetUp() override {
         std::string missing;
         if (!toolsPresent(missing)) GTEST_SKIP() << missing << " is not installed";
-        ASSERT_FALSE(desktop::dataFolder().empty()) << "EMBERSPIRE_DATA is not set";
     }
 
     std::vector<std::string> environment() const {
@@ -38,7 +37,7 @@ struct WaylandFixture : ::testing::Test {
     bool launch(Child& child, std::vector<std::string> args) {
         args.insert(args.begin(), desktop::programPath());
         args.push_back("--data");
-        args.push_back(desktop::dataFolder());
+        args.push_back(test::shippedData());
         return child.start(args, "", environment());
     }
 
@@ -232,7 +231,7 @@ TEST_F(WaylandFixture, SwayidleLineOfTheReadmeStartsTheSaver) {
     Child idle;
     std::vector<std::string> entries = environment();
     entries.push_back("PATH=" + bin + ":/usr/bin:/bin");
-    entries.push_back("EMBERSPIRE_DATA=" + desktop::dataFolder());
+    entries.push_back("EMBERSPIRE_DATA=" + test::shippedData());
     ASSERT_TRUE(idle.start({"/bin/sh", "-c", "exec " + command}, "", entries));
     Image shot;
     ASSERT_TRUE(compositor.screenshot("swayidle-before", shot));
@@ -270,7 +269,7 @@ TEST_F(WaylandFixture, WithoutACompositorTheProgramTurnsToX11OrSaysWhy) {
     // A WAYLAND_DISPLAY that names no compositor: the window opens on X11.
     Child child;
     std::vector<std::string> args = {desktop::programPath(), "--window", "--data",
-                                     desktop::dataFolder()};
+                                     test::shippedData()};
     ASSERT_TRUE(child.start(args, server.display,
                             {"XDG_RUNTIME_DIR=" + config.path, "WAYLAND_DISPLAY=wayland-none",
                              "XDG_CONFIG_HOME=" + config.path}));

@@ -282,9 +282,9 @@ bool Session::waitForProgramsToEnd(const std::string& fragment, int seconds) con
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
             const std::string folder = entry.path().string();
-            const std::string commandLine = readFile(folder + "/cmdline");
+            const std::string commandLine = readWholeFile(folder + "/cmdline");
             if (commandLine.find(fragment) == std::string::npos) continue;
-            const std::string environment = readFile(folder + "/environ");
+            const std::string environment = readWholeFile(folder + "/environ");
             if (environment.find(ownPrefix + '\0') != std::string::npos) return true;
         }
         return false;
@@ -349,13 +349,6 @@ std::string freshFolder(const std::string& name) {
     return path;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 PictureFacts factsOf(const Picture& p) {
     PictureFacts facts;
     std::set<uint32_t> colours;
@@ -374,7 +367,7 @@ PictureFacts factsOf(const Picture& p) {
 }
 
 bool readBmp(const std::string& path, Picture& picture) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = readWholeFile(path);
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
     auto u32 = [&](size_t at) {
         return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/WholeFile.h"
+
 namespace es {
 namespace wine {
 
@@ -73,7 +75,6 @@ bool fileExists(const std::string& path);
 bool waitForFile(const std::string& path, int seconds);
 // A fresh empty folder under the test's build folder.
 std::string freshFolder(const std::string& name);
-std::string readFile(const std::string& path);
 
 // A 24-bit BMP read into RGB rows, top row first.
 struct Picture {

@@ -127,7 +127,7 @@ protected:
         EXPECT_TRUE(o.finished && o.exitCode == 0) << "reg export " << key;
         // The file is UTF-16; every name and value here is ASCII.
         std::string text;
-        for (char c : wine::readFile(file)) {
+        for (char c : readWholeFile(file)) {
             if (c != '\0' && c != '\r') text += c;
         }
         std::set<std::string> lines;
@@ -193,18 +193,18 @@ protected:
 
 TEST_F(WineInstaller, SilentInstallPutsEverythingInPlaceAndUninstallLeavesNothingBehind) {
     // Windows raises the installer to administrator rights before it starts.
-    EXPECT_NE(wine::readFile(shippedSetup).find("level=\"requireAdministrator\""),
+    EXPECT_NE(readWholeFile(shippedSetup).find("level=\"requireAdministrator\""),
               std::string::npos);
     restart();
     const Snapshot before = snapshot();
     install(shippedSetup, {});
 
-    EXPECT_TRUE(wine::readFile(unixPath(kInstalledSaver)) == wine::readFile(wine::shippedSaver()))
+    EXPECT_TRUE(readWholeFile(unixPath(kInstalledSaver)) == readWholeFile(wine::shippedSaver()))
         << "the installed saver is not the shipped one";
     long dataBytes = 0;
     for (const std::string& file : kDataFiles) {
-        const std::string installed = wine::readFile(unixPath(kInstallFolder) + "/" + file);
-        EXPECT_TRUE(installed == wine::readFile(std::string(ES_DATA_DIR) + "/" + file)) << file;
+        const std::string installed = readWholeFile(unixPath(kInstallFolder) + "/" + file);
+        EXPECT_TRUE(installed == readWholeFile(std::string(ES_DATA_DIR) + "/" + file)) << file;
         dataBytes += static_cast<long>(installed.size());
     }
 
@@ -226,7 +226,7 @@ TEST_F(WineInstaller, SilentInstallPutsEverythingInPlaceAndUninstallLeavesNothin
     }
     ASSERT_TRUE(entry.count("EstimatedSize"));
     const long kilobytes = std::strtol(entry.at("EstimatedSize").second.c_str(), nullptr, 16);
-    const long saverBytes = static_cast<long>(wine::readFile(wine::shippedSaver()).size());
+    const long saverBytes = static_cast<long>(readWholeFile(wine::shippedSaver()).size());
     EXPECT_GE(kilobytes, (dataBytes + saverBytes) / 1024);
     EXPECT_LE(kilobytes, (dataBytes + saverBytes) / 1024 + 1024)
         << "more than the files and the uninstaller";

@@ -80,7 +80,7 @@ protected:
 
 std::map<std::string, std::string> statusOf(const std::string& path) {
     std::map<std::string, std::string> status;
-    std::istringstream lines(wine::readFile(path));
+    std::istringstream lines(readWholeFile(path));
     std::string key, value;
     while (lines >> key >> value) status[key] = value;
     return status;
@@ -118,8 +118,8 @@ TEST_F(WineSaver, MissingDataFolderEndsSilently) {
 // switches are live there.
 TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
-    EXPECT_EQ(wine::readFile(saver).find("EMBERSPIRE_"), std::string::npos);
-    EXPECT_NE(wine::readFile(testSaver).find("EMBERSPIRE_READBACK"), std::string::npos);
+    EXPECT_EQ(readWholeFile(saver).find("EMBERSPIRE_"), std::string::npos);
+    EXPECT_NE(readWholeFile(testSaver).find("EMBERSPIRE_READBACK"), std::string::npos);
 
     auto switches = [&](const std::string& folder) {
         std::vector<std::string> all = repeatable(folder, 1);
@@ -134,7 +134,7 @@ TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
     ASSERT_TRUE(control.finished && control.exitCode == 0)
         << "the test build did not end after 3 frames";
     EXPECT_TRUE(wine::fileExists(tested + "/readback.bmp"));
-    const std::string trace = wine::readFile(tested + "/trace.jsonl");
+    const std::string trace = readWholeFile(tested + "/trace.jsonl");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 4) << "frame 0 and three more";
 
     const std::string shipped = wine::freshFolder("switches-shipped");
@@ -302,13 +302,13 @@ protected:
             const std::string report = screenshotPath + ".txt";
             const pid_t driverPid = s.spawn(driverArgv, {}, report);
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            for (int i = 0; i < 100 && wine::readFile(report).find("[opened]") == std::string::npos;
+            for (int i = 0; i < 100 && readWholeFile(report).find("[opened]") == std::string::npos;
                  ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
             screenshot(screenshotPath);
             d = s.wait(driverPid, 120);
-            d.output = wine::readFile(report);
+            d.output = readWholeFile(report);
         }
         const Outcome o = s.wait(pid, 60);
         EXPECT_TRUE(d.finished && d.exitCode == 0) << d.output;

@@ -92,8 +92,7 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     const std::string saver = wine::testSaver();
     if (!wine::fileExists(saver)) GTEST_SKIP() << "no Windows build at " << saver;
     const std::string linuxSaver = ES_LINUX_SAVER;
-    if (linuxSaver.empty() || !wine::fileExists(linuxSaver))
-        GTEST_SKIP() << "no Linux build of emberspire";
+    if (!wine::fileExists(linuxSaver)) GTEST_SKIP() << "no Linux build of emberspire";
     const std::string data = ES_DATA_DIR;
     if (!wine::fileExists(data + "/d.kvr")) GTEST_SKIP() << "no shipped data in " << data;
     wine::Session& s = wine::session();
@@ -138,8 +137,8 @@ TEST_P(WineTrace, MatchesTheLinuxHeadlessTrace) {
     ASSERT_TRUE(windowsRun.finished) << "the saver did not end after its frames";
     EXPECT_EQ(windowsRun.exitCode, 0) << windowsRun.output;
 
-    const std::vector<std::string> expected = linesOf(wine::readFile(folder + "/linux.jsonl"));
-    const std::vector<std::string> actual = linesOf(wine::readFile(folder + "/windows.jsonl"));
+    const std::vector<std::string> expected = linesOf(readWholeFile(folder + "/linux.jsonl"));
+    const std::vector<std::string> actual = linesOf(readWholeFile(folder + "/windows.jsonl"));
     ASSERT_EQ(expected.size(), static_cast<size_t>(frames + 1));
     ASSERT_EQ(actual.size(), expected.size());
 

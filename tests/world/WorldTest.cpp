@@ -13,7 +13,7 @@
 #include "city/PackFixtures.h"
 #include "shell/linux/OffscreenContext.h"
 #include "support/RecordingPlatform.h"
-#include "tools/TempFolder.h"
+#include "support/TempFolder.h"
 #include "world/Dragon.h"
 #include "world/World.h"
 
@@ -32,9 +32,9 @@ struct WorldTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(context.create(32, 32));
         test::supplySmokeBitmap(platform);
-        const std::string data = folder.path.string() + "/";
+        const std::string data = folder.path + "/";
         std::strcpy(settings.dataPath, data.c_str());
-        settings.BGType = 0;
+        settings.BGType = kBackgroundFog;
         settings.NumDragons = 2;
         settings.WantTrail = true;
         settings.TrailLength = 10;

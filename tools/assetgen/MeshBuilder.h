@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 #include "assetgen/Image.h"
 
 namespace es {

@@ -9,7 +9,7 @@
 
 #include "anim/Skeleton.h"
 #include "anim/SkinnedMesh.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 #include "assetgen/Image.h"
 #include "assets/Ms3dModel.h"
 #include "assets/TextureEntry.h"

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/Settings.h"  // the backgrounds
+
 namespace es {
 
 // Dragons in the sky; the dragon bar's ends.
@@ -17,10 +19,5 @@ constexpr int32_t kMaxTrailLength = 300;
 // The shortest trail that can be drawn: the newest pair is written every frame. A stored value
 // below it loads as it when trails are on; values between it and kMinTrailLength stay as stored.
 constexpr int32_t kShortestDrawnTrail = 1;
-
-// Backgrounds, the index of the dialog's list and the stored BGType.
-constexpr int32_t kBackgroundFog = 0;
-constexpr int32_t kBackgroundSky = 1;
-constexpr int32_t kBackgroundCount = 2;
 
 }  // namespace es

@@ -1,7 +1,6 @@
 #include "shell/linux/PackReadAhead.h"
 
 #include "scene/Scene.h"
-#include "world/World.h"
 
 namespace es {
 
@@ -16,9 +15,7 @@ extern "C" void* readPacks(void* readAhead) {
 
 bool PackReadAhead::start(const Settings& settings) {
     finish();
-    Settings completed = settings;
-    Scene::completeDataPath(completed);
-    pathCount = World::packPaths(completed, paths);
+    pathCount = Scene::packPaths(settings, paths);
     for (int32_t i = 0; i < pathCount; ++i) pathList[i] = paths[i];
     reading = pthread_create(&reader, nullptr, readPacks, this) == 0;
     return reading;

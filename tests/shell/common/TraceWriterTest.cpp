@@ -45,9 +45,9 @@ protected:
         scene.world.reset(new World());
         World& world = *scene.world;
         world.dragonCount = 2;
-        world.dragons.adopt(new Dragon[2]);
+        world.dragons.adopt(new Dragon[2], 2);
         world.particlePool.capacity = 3;
-        world.particlePool.particles.adopt(new Particle[3]);
+        world.particlePool.particles.adopt(new Particle[3], 3);
     }
     Scene scene;
 };

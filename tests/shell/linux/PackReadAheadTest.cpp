@@ -18,6 +18,7 @@
 #include "shell/common/ShowRunner.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/OffscreenContext.h"
+#include "support/ShippedData.h"
 #include "world/World.h"
 
 namespace es {
@@ -36,9 +37,8 @@ class PackReadAheadTest : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
         setPlatform(&linuxPlatform);
-        const char* data = std::getenv("EMBERSPIRE_DATA");
-        ASSERT_TRUE(data && *data) << "EMBERSPIRE_DATA names the shipped data folder";
-        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", data);
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s",
+                      test::shippedData().c_str());
         settings.NumDragons = 3;
         settings.WantTrail = true;
         settings.BGType = GetParam();

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(server.start(320, 240));
         display = server.connection;
         setPlatform(&linuxPlatform);
-        const std::string data = desktop::dataFolder();
+        const std::string data = test::shippedData();
         std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", data.c_str());
         settings.NumDragons = 3;
         settings.WantTrail = true;

@@ -1,8 +1,8 @@
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 
 #include <emmintrin.h>
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 
 namespace es {
 
@@ -47,29 +47,30 @@ Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
     return out;
 }
 
-Vec3 transformPoint(const Matrix4& m, Vec3 p) {
-    const double x = p.x, y = p.y, z = p.z;
-    const float* e = m.m;
-    return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z + e[12]),
-            static_cast<float>(e[1] * x + e[5] * y + e[9] * z + e[13]),
-            static_cast<float>(e[2] * x + e[6] * y + e[10] * z + e[14])};
+namespace {
+
+// The rotation part times v, each component summed in double and rounded once: row i of it is
+// e[i * down + k * across] for k = 0..2 (across 4, down 1: the matrix; across 1, down 4: its
+// transpose), plus the translation's component when `translate`.
+Vec3 rotationTimes(const float* e, Vec3 v, int across, int down, bool translate) {
+    const double x = v.x, y = v.y, z = v.z;
+    float out[3];
+    for (int i = 0; i < 3; ++i) {
+        const float* row = e + i * down;
+        double sum = row[0] * x + row[across] * y + row[2 * across] * z;
+        if (translate) sum += e[12 + i];
+        out[i] = static_cast<float>(sum);
+    }
+    return {out[0], out[1], out[2]};
 }
 
-Vec3 rotateVector(const Matrix4& m, Vec3 v) {
-    const double x = v.x, y = v.y, z = v.z;
-    const float* e = m.m;
-    return {static_cast<float>(e[0] * x + e[4] * y + e[8] * z),
-            static_cast<float>(e[1] * x + e[5] * y + e[9] * z),
-            static_cast<float>(e[2] * x + e[6] * y + e[10] * z)};
-}
+}  // namespace
 
-Vec3 inverseRotateVector(const Matrix4& m, Vec3 v) {
-    const double x = v.x, y = v.y, z = v.z;
-    const float* e = m.m;
-    return {static_cast<float>(e[0] * x + e[1] * y + e[2] * z),
-            static_cast<float>(e[4] * x + e[5] * y + e[6] * z),
-            static_cast<float>(e[8] * x + e[9] * y + e[10] * z)};
-}
+Vec3 transformPoint(const Matrix4& m, Vec3 p) { return rotationTimes(m.m, p, 4, 1, true); }
+
+Vec3 rotateVector(const Matrix4& m, Vec3 v) { return rotationTimes(m.m, v, 4, 1, false); }
+
+Vec3 inverseRotateVector(const Matrix4& m, Vec3 v) { return rotationTimes(m.m, v, 1, 4, false); }
 
 Vec3 translateVector(const Matrix4& m, Vec3 v) {
     return {v.x + m.m[12], v.y + m.m[13], v.z + m.m[14]};

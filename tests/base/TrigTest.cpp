@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "anim/math/Trig.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Trig.h"
+#include "base/math/Vec3.h"
 
 // GCC's quad-precision maths library, declared here since clang does not see GCC's own header.
 extern "C" {

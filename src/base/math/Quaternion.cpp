@@ -1,6 +1,6 @@
-#include "anim/math/Quaternion.h"
+#include "base/math/Quaternion.h"
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 
 namespace es {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "anim/math/Matrix4.h"
-#include "anim/math/Quaternion.h"
-#include "anim/math/Vec3.h"
+#include "base/math/Matrix4.h"
+#include "base/math/Quaternion.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 namespace {

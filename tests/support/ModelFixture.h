@@ -1,8 +1,11 @@
-// Small MS3D models built in code for the animation tests.
+// The tests' one builder of MS3D models in code: records and lists filled by a test, copied into a
+// model's own arrays as the reader would leave them.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/Ms3dModel.h"
@@ -12,15 +15,26 @@ namespace es::test {
 struct FixtureGroup {
     int8_t material = -1;
     std::vector<uint16_t> triangles;
+    std::string name;  // up to the field's 32 bytes, without a NUL when it fills them
+    uint8_t flags = 0;
+
+    // Most groups name only their material and triangles.
+    FixtureGroup(int8_t material = -1, std::vector<uint16_t> triangles = {}, std::string name = {},
+                 uint8_t flags = 0)
+        : material(material),
+          triangles(std::move(triangles)),
+          name(std::move(name)),
+          flags(flags) {}
 };
 
 struct FixtureJoint {
-    const char* name = "";
-    const char* parent = "";
+    std::string name;
+    std::string parent;
     float rotation[3] = {0, 0, 0};  // radians, as in a file
     float position[3] = {0, 0, 0};
     std::vector<Ms3dKeyframe> rotationKeys;  // times in seconds
     std::vector<Ms3dKeyframe> translationKeys;
+    uint8_t flags = 0;
 };
 
 struct ModelFixture {
@@ -30,6 +44,7 @@ struct ModelFixture {
     std::vector<Ms3dMaterial> materials;
     std::vector<FixtureJoint> joints;
     float animationFps = 30.0f;
+    int32_t totalFrames = 0;
 
     uint16_t vertex(float x, float y, float z, int8_t boneId) {
         Ms3dVertex v{};
@@ -66,7 +81,8 @@ struct ModelFixture {
         materials.push_back(m);
     }
 
-    // Fills an empty model with copies of everything, in arrays the model owns.
+    // Fills an empty model with copies of everything, in arrays the model owns; the total time
+    // is worked out from the frames as the reader does.
     void build(Ms3dModel& model) const {
         model.numVertices = static_cast<uint16_t>(vertices.size());
         model.vertices = copy(vertices);
@@ -75,9 +91,12 @@ struct ModelFixture {
         model.numGroups = static_cast<uint16_t>(groups.size());
         model.groups = new Ms3dGroup[groups.size()]();
         for (size_t g = 0; g < groups.size(); ++g) {
-            model.groups[g].materialIndex = groups[g].material;
-            model.groups[g].numTriangles = static_cast<uint16_t>(groups[g].triangles.size());
-            model.groups[g].triangleIndices = copy(groups[g].triangles);
+            Ms3dGroup& group = model.groups[g];
+            group.flags = groups[g].flags;
+            setName(group.name, groups[g].name);
+            group.materialIndex = groups[g].material;
+            group.numTriangles = static_cast<uint16_t>(groups[g].triangles.size());
+            group.triangleIndices = copy(groups[g].triangles);
         }
         model.numMaterials = static_cast<uint16_t>(materials.size());
         model.materials = copy(materials);
@@ -86,8 +105,9 @@ struct ModelFixture {
         for (size_t j = 0; j < joints.size(); ++j) {
             const FixtureJoint& source = joints[j];
             Ms3dJoint& joint = model.joints[j];
-            std::strncpy(joint.name, source.name, sizeof joint.name - 1);
-            std::strncpy(joint.parentName, source.parent, sizeof joint.parentName - 1);
+            joint.flags = source.flags;
+            setName(joint.name, source.name);
+            setName(joint.parentName, source.parent);
             std::memcpy(joint.rotation, source.rotation, sizeof joint.rotation);
             std::memcpy(joint.position, source.position, sizeof joint.position);
             joint.numKeyFramesRot = static_cast<uint16_t>(source.rotationKeys.size());
@@ -96,6 +116,15 @@ struct ModelFixture {
             joint.keyFramesTrans = copy(source.translationKeys);
         }
         model.animationFps = animationFps;
+        model.totalFrames = totalFrames;
+        model.totalTime = static_cast<float>(totalFrames * 1000.0 / animationFps);
+    }
+
+    // `text` in a name field of the file: zero-filled, cut at the field's size.
+    template <size_t N>
+    static void setName(char (&field)[N], const std::string& text) {
+        std::memset(field, 0, N);
+        std::memcpy(field, text.data(), text.size() < N ? text.size() : N);
     }
 
 private:

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "assets/Ms3dModel.h"
+#include "support/ModelFixture.h"
 
 namespace es {
 
+// The sample as a fixture, for a test that changes part of it before building.
+test::ModelFixture sampleModel();
 // `model` must be empty; it then owns arrays allocated as its release expects.
 void buildSampleModel(Ms3dModel& model);
 // Every count, record field, name byte and keyframe of `actual` equals `expected`'s (gtest checks).

@@ -1,7 +1,7 @@
 // Double-precision rotation quaternion (x, y, z) + w, for keyframe interpolation.
 #pragma once
 
-#include "anim/math/Matrix4.h"
+#include "base/math/Matrix4.h"
 
 namespace es {
 

@@ -1,4 +1,4 @@
-#include "tools/SampleModel.h"
+#include "support/SampleModel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,6 @@
 namespace es {
 
 namespace {
-
-template <size_t N>
-void setName(char (&field)[N], const char* text) {
-    const size_t length = std::strlen(text);
-    std::memset(field, 0, N);
-    std::memcpy(field, text, length < N ? length : N);
-}
 
 template <size_t N>
 void expectSameFloats(const float (&expected)[N], const float (&actual)[N], const char* what) {
@@ -35,28 +28,22 @@ void expectSameKeys(const Ms3dKeyframe* expected, const Ms3dKeyframe* actual, ui
 
 }  // namespace
 
-void buildSampleModel(Ms3dModel& m) {
-    m.numVertices = 4;
-    m.vertices = new Ms3dVertex[4]();
+test::ModelFixture sampleModel() {
+    test::ModelFixture f;
     const int8_t bones[4] = {-1, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        Ms3dVertex& v = m.vertices[i];
-        v.flags = static_cast<uint8_t>(i);
-        v.referenceCount = static_cast<uint8_t>(3 - i);
-        v.boneId = bones[i];
-        v.position[0] = 0.1f * static_cast<float>(i) - 1.5f;
-        v.position[1] = -2.25f * static_cast<float>(i);
-        v.position[2] = 1e-3f + static_cast<float>(i * i);
+        f.vertex(0.1f * static_cast<float>(i) - 1.5f, -2.25f * static_cast<float>(i),
+                 1e-3f + static_cast<float>(i * i), bones[i]);
+        f.vertices[i].flags = static_cast<uint8_t>(i);
+        f.vertices[i].referenceCount = static_cast<uint8_t>(3 - i);
     }
 
-    m.numTriangles = 3;
-    m.triangles = new Ms3dTriangle[3]();
     const uint16_t corners[3][3] = {{0, 1, 2}, {2, 1, 3}, {3, 0, 2}};
     for (int i = 0; i < 3; ++i) {
-        Ms3dTriangle& t = m.triangles[i];
+        const uint16_t index = f.triangle(corners[i][0], corners[i][1], corners[i][2]);
+        Ms3dTriangle& t = f.triangles[index];
         t.flags = static_cast<uint16_t>(0x0100 * i + 7);
         for (int k = 0; k < 3; ++k) {
-            t.vertexIndices[k] = corners[i][k];
             for (int c = 0; c < 3; ++c)
                 t.vertexNormals[k][c] = 0.577f * static_cast<float>(c - k) + 0.01f * i;
             t.s[k] = 0.25f * static_cast<float>(k) + 0.125f * i;
@@ -66,24 +53,12 @@ void buildSampleModel(Ms3dModel& m) {
         t.groupIndex = static_cast<uint8_t>(i == 2 ? 1 : 0);
     }
 
-    m.numGroups = 2;
-    m.groups = new Ms3dGroup[2]();
-    setName(m.groups[0].name, "body");
-    m.groups[0].flags = 0;
-    m.groups[0].numTriangles = 2;
-    m.groups[0].triangleIndices = new uint16_t[2]{0, 1};
-    m.groups[0].materialIndex = 0;
-    setName(m.groups[1].name, "wings_and_a_name_of_32_bytes_xyz");  // fills the whole field
-    m.groups[1].flags = 2;
-    m.groups[1].numTriangles = 1;
-    m.groups[1].triangleIndices = new uint16_t[1]{2};
-    m.groups[1].materialIndex = -1;
+    f.groups = {{0, {0, 1}, "body", 0},
+                {-1, {2}, "wings_and_a_name_of_32_bytes_xyz", 2}};  // fills the whole field
 
-    m.numMaterials = 2;
-    m.materials = new Ms3dMaterial[2]();
     for (int i = 0; i < 2; ++i) {
-        Ms3dMaterial& mat = m.materials[i];
-        setName(mat.name, i == 0 ? "skin" : "eyes");
+        Ms3dMaterial mat{};
+        test::ModelFixture::setName(mat.name, i == 0 ? "skin" : "eyes");
         for (int c = 0; c < 4; ++c) {
             mat.ambient[c] = 0.1f * static_cast<float>(c + i);
             mat.diffuse[c] = 0.2f * static_cast<float>(c) + 0.05f;
@@ -93,45 +68,44 @@ void buildSampleModel(Ms3dModel& m) {
         mat.shininess = 12.5f + static_cast<float>(i);
         mat.transparency = 1.0f - 0.25f * static_cast<float>(i);
         mat.mode = i == 0 ? 128 : 1;
-        setName(mat.texture, i == 0 ? "skin.tga" : "");
-        setName(mat.alphamap, i == 0 ? "" : "eyes_alpha.tga");
+        test::ModelFixture::setName(mat.texture, i == 0 ? "skin.tga" : "");
+        test::ModelFixture::setName(mat.alphamap, i == 0 ? "" : "eyes_alpha.tga");
+        f.materials.push_back(mat);
     }
 
-    m.animationFps = 24.0f;
-    m.totalFrames = 100;
-    m.totalTime = static_cast<float>(m.totalFrames * 1000.0 / m.animationFps);
+    f.animationFps = 24.0f;
+    f.totalFrames = 100;
 
-    m.numJoints = 3;
-    m.joints = new Ms3dJoint[3]();
     const char* names[3] = {"root", "neck", "tail"};
     const char* parents[3] = {"", "root", "root"};
     const uint16_t rotKeys[3] = {2, 0, 1};
     const uint16_t transKeys[3] = {1, 3, 0};
+    f.joints.resize(3);
     for (int i = 0; i < 3; ++i) {
-        Ms3dJoint& j = m.joints[i];
+        test::FixtureJoint& j = f.joints[i];
         j.flags = static_cast<uint8_t>(8 * i);
-        setName(j.name, names[i]);
-        setName(j.parentName, parents[i]);
+        j.name = names[i];
+        j.parent = parents[i];
         for (int c = 0; c < 3; ++c) {
             j.rotation[c] = -0.5f + 0.3f * static_cast<float>(c + i);
             j.position[c] = 2.0f * static_cast<float>(i) - static_cast<float>(c);
         }
-        j.numKeyFramesRot = rotKeys[i];
-        j.keyFramesRot = rotKeys[i] ? new Ms3dKeyframe[rotKeys[i]]() : nullptr;
         for (uint16_t k = 0; k < rotKeys[i]; ++k) {
-            j.keyFramesRot[k].time = static_cast<float>(k) / 24.0f;
+            j.rotationKeys.push_back({static_cast<float>(k) / 24.0f, {}});
             for (int c = 0; c < 3; ++c)
-                j.keyFramesRot[k].value[c] = 0.1f * static_cast<float>(k + c) - 0.7f;
+                j.rotationKeys.back().value[c] = 0.1f * static_cast<float>(k + c) - 0.7f;
         }
-        j.numKeyFramesTrans = transKeys[i];
-        j.keyFramesTrans = transKeys[i] ? new Ms3dKeyframe[transKeys[i]]() : nullptr;
         for (uint16_t k = 0; k < transKeys[i]; ++k) {
-            j.keyFramesTrans[k].time = 0.5f * static_cast<float>(k) + 1.0f / 3.0f;
+            j.translationKeys.push_back({0.5f * static_cast<float>(k) + 1.0f / 3.0f, {}});
             for (int c = 0; c < 3; ++c)
-                j.keyFramesTrans[k].value[c] = static_cast<float>(k) - 0.2f * static_cast<float>(c);
+                j.translationKeys.back().value[c] =
+                    static_cast<float>(k) - 0.2f * static_cast<float>(c);
         }
     }
+    return f;
 }
+
+void buildSampleModel(Ms3dModel& m) { sampleModel().build(m); }
 
 void expectSameModel(const Ms3dModel& e, const Ms3dModel& a) {
     ASSERT_EQ(e.numVertices, a.numVertices);

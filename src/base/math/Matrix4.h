@@ -2,7 +2,7 @@
 // column c. The upper-left 3x3 block is the rotation, m[12..14] the translation.
 #pragma once
 
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 namespace es {
 

@@ -1,40 +1,36 @@
-#include "anim/math/Vec3.h"
+#include "base/math/Vec3.h"
 
 #include <cmath>
 
-#include "anim/math/Trig.h"
+#include "base/math/Trig.h"
 
 namespace es {
+
+namespace {
+
+// Turns the pair (a, b) by `radians` in its own plane, from a toward b; each angle is taken through
+// float, and the products in double.
+void turnPair(float& a, float& b, float radians) {
+    if (radians == 0.0f) return;
+    const double c = cosine(static_cast<double>(radians));
+    const double s = sine(static_cast<double>(radians));
+    const double oa = a;
+    const double ob = b;
+    a = static_cast<float>(oa * c - ob * s);
+    b = static_cast<float>(ob * c + oa * s);
+}
+
+}  // namespace
 
 void Vec3::rotateEuler(float ax, float ay, float az) {
     if (ax == 0.0f && ay == 0.0f && az == 0.0f) return;
     const float rx = static_cast<float>(ax * kDegToRad);
     const float ry = static_cast<float>(ay * kDegToRad);
     const float rz = static_cast<float>(az * kDegToRad);
-    if (rx != 0.0f) {
-        const double c = cosine(static_cast<double>(rx));
-        const double s = sine(static_cast<double>(rx));
-        const double oy = y;
-        const double oz = z;
-        y = static_cast<float>(oy * c - oz * s);
-        z = static_cast<float>(oz * c + oy * s);
-    }
-    if (ry != 0.0f) {
-        const double c = cosine(static_cast<double>(ry));
-        const double s = sine(static_cast<double>(ry));
-        const double ox = x;
-        const double oz = z;
-        x = static_cast<float>(oz * s + ox * c);
-        z = static_cast<float>(oz * c - ox * s);
-    }
-    if (rz != 0.0f) {
-        const double c = cosine(static_cast<double>(rz));
-        const double s = sine(static_cast<double>(rz));
-        const double ox = x;
-        const double oy = y;
-        x = static_cast<float>(ox * c - oy * s);
-        y = static_cast<float>(ox * s + oy * c);
-    }
+    // About x (y toward z), then y (z toward x), then z (x toward y).
+    turnPair(y, z, rx);
+    turnPair(z, x, ry);
+    turnPair(x, y, rz);
 }
 
 Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
