@@ -1,5 +1,7 @@
 #include "shell/wayland/EglWindowContext.h"
 
+#include "shell/linux/ShellLog.h"
+
 #include <wayland-egl.h>
 
 #include <cstdio>
@@ -31,12 +33,12 @@ bool EglWindowContext::create(wl_display* compositor, bool verbose) {
     EGLint major = 0;
     EGLint minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        std::fprintf(stderr, "emberspire: EGL cannot draw on this Wayland compositor\n");
+        ShellLog::error("EGL cannot draw on this Wayland compositor");
         display = EGL_NO_DISPLAY;
         return false;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        std::fprintf(stderr, "emberspire: EGL offers no desktop OpenGL here\n");
+        ShellLog::error("EGL offers no desktop OpenGL here");
         return false;
     }
     const EGLint wanted[] = {EGL_SURFACE_TYPE,
@@ -66,19 +68,18 @@ bool EglWindowContext::create(wl_display* compositor, bool verbose) {
     }
     const int chosen = chooseEglConfig(infos.data(), static_cast<int>(infos.size()));
     if (chosen < 0) {
-        std::fprintf(stderr, "emberspire: EGL has no 8-bit colour config with a depth buffer\n");
+        ShellLog::error("EGL has no 8-bit colour config with a depth buffer");
         return false;
     }
     config = configs[static_cast<size_t>(chosen)];
     context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "emberspire: EGL cannot create an OpenGL context (0x%x)\n",
-                     eglGetError());
+        ShellLog::error("EGL cannot create an OpenGL context (0x%x)", eglGetError());
         return false;
     }
-    if (verbose)
-        std::fprintf(stderr, "emberspire: EGL %d.%d, config %d of %d (depth %d)\n", major, minor,
-                     chosen, count, infos[static_cast<size_t>(chosen)].depth);
+    const ShellLog log{verbose};
+    log.say("EGL %d.%d, config %d of %d (depth %d)", major, minor, chosen, count,
+            infos[static_cast<size_t>(chosen)].depth);
     return true;
 }
 

@@ -1,24 +1,20 @@
 #include "shell/wayland/WaylandShell.h"
 
-#include "base/Settings.h"
-#include "base/platform.h"
-#include "shell/linux/KeyFileSettingsStore.h"
-#include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/FramePacer.h"
+#include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/ShellLog.h"
+#include "shell/linux/ShowLifecycle.h"
+#include "shell/linux/StopSignal.h"
 #include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/FpsText.h"
 #include "shell/wayland/OutputLayout.h"
-#include "shell/wayland/ShowLifecycle.h"
 #include "shell/wayland/SpanTarget.h"
 #include "shell/wayland/WaylandInput.h"
 #include "shell/wayland/WaylandOutput.h"
-#include "shell/x11/ShellLog.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -29,10 +25,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace es {
@@ -73,24 +67,11 @@ constexpr const char* kAppId = "emberspire";
 constexpr int32_t kDefaultWidth = 800;
 constexpr int32_t kDefaultHeight = 600;
 
-// SIGTERM and SIGINT write to this pipe, which the loop polls beside the compositor.
-int signalPipe[2] = {-1, -1};
-volatile sig_atomic_t stopSignal = 0;
-
-extern "C" void onWaylandStopSignal(int) {
-    stopSignal = 1;
-    const char byte = 1;
-    const ssize_t written = write(signalPipe[1], &byte, 1);
-    (void)written;
-}
-
 }  // namespace
 
 struct WaylandShell {
     const ShellOptions& options;
-    LinuxPlatform& linuxPlatform;
-    Settings settings;
-    bool allMonitors = true;
+    LinuxSession& session;
     bool fullScreen = false;
 
     wl_display* display = nullptr;
@@ -114,14 +95,12 @@ struct WaylandShell {
     bool compositorGone = false;
     bool failed = false;
 
-    WaylandShell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {
+    WaylandShell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
         log.verbose = o.verbose;
     }
 
     ShellLog log;
-    bool ending() const {
-        return input.quit || stopSignal || compositorGone || failed || linuxPlatform.quitRequested;
-    }
+    bool ending() const { return input.quit || compositorGone || failed || session.stopping(); }
 
     bool connect();
     void bindGlobal(uint32_t name, const char* interface, uint32_t version);
@@ -339,8 +318,8 @@ bool WaylandShell::connect() {
     wl_display_roundtrip(display);
     wl_display_roundtrip(display);
     if (!compositor || !wmBase) {
-        std::fprintf(stderr, "emberspire: the Wayland compositor offers no %s\n",
-                     compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
+        ShellLog::error("the Wayland compositor offers no %s",
+                        compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
         return false;
     }
     input.fullScreen = fullScreen;
@@ -430,8 +409,7 @@ void WaylandShell::sizeBuffer(ShowSurface& surface) {
         surface.eglWindow = wl_egl_window_create(surface.surface, width, height);
         if (surface.eglWindow) surface.eglSurface = egl.createSurface(surface.eglWindow);
         if (surface.eglSurface == EGL_NO_SURFACE) {
-            std::fprintf(stderr, "emberspire: EGL cannot draw on the surface (0x%x)\n",
-                         eglGetError());
+            ShellLog::error("EGL cannot draw on the surface (0x%x)", eglGetError());
             failed = true;
             return;
         }
@@ -473,7 +451,7 @@ void WaylandShell::relayout() {
         places.push_back(place);
         placed.push_back(surface);
     }
-    const bool allOutputs = !fullScreen || allMonitors;
+    const bool allOutputs = !fullScreen || session.allMonitors;
     int showing = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
         const ScreenRect part = outputPart(places, static_cast<int>(i), allOutputs);
@@ -489,11 +467,11 @@ void WaylandShell::relayout() {
     if (egl.makeCurrent(EGL_NO_SURFACE)) {
         show.reshape(view.width, view.height);
         if (spanning && !span.resize(view.width, view.height)) {
-            std::fprintf(stderr,
-                         "emberspire: OpenGL has no framebuffer of %dx%d to span the outputs; "
-                         "showing the primary output only\n",
-                         view.width, view.height);
-            allMonitors = false;
+            ShellLog::error(
+                "OpenGL has no framebuffer of %dx%d to span the outputs; "
+                "showing the primary output only",
+                view.width, view.height);
+            session.allMonitors = false;
             relayout();
             return;
         }
@@ -514,17 +492,16 @@ bool WaylandShell::start() {
     }
     wl_display_roundtrip(display);
     if (!egl.makeCurrent(EGL_NO_SURFACE)) {
-        std::fprintf(stderr, "emberspire: EGL cannot make the OpenGL context current (0x%x)\n",
-                     eglGetError());
+        ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
         return false;
     }
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
-    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform, readAhead.finish()))
+    if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,
+                    readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fps.create())
-        std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
+    if (options.showFps && !fps.create()) ShellLog::error("no picture for the frame rate");
     relayout();
     return !failed;
 }
@@ -540,7 +517,7 @@ void WaylandShell::present(ShowSurface& surface) {
     surface.frameCallback = wl_surface_frame(surface.surface);
     wl_callback_add_listener(surface.frameCallback, &frameListener, &surface);
     if (!egl.swap(surface.eglSurface)) {
-        std::fprintf(stderr, "emberspire: EGL cannot show the frame (0x%x)\n", eglGetError());
+        ShellLog::error("EGL cannot show the frame (0x%x)", eglGetError());
         failed = true;
     }
 }
@@ -588,7 +565,7 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
         wl_display_cancel_read(display);
         return false;
     }
-    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {StopSignal::fd(), POLLIN, 0}};
     if (poll(waits, 2, timeoutMilliseconds) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         return false;
@@ -602,9 +579,10 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
 }
 
 void WaylandShell::runLoop() {
-    const double period = options.framePeriod(true);
-    log.say("frames every %.3f s, paced by the compositor", period);
-    double next = show.clock.now();
+    FramePacer pacer;
+    pacer.period = options.framePeriod(true);
+    log.say("frames every %.3f s, paced by the compositor", pacer.period);
+    pacer.start(show.clock.now());
     while (!ending()) {
         if (wl_display_dispatch_pending(display) < 0) {
             compositorGone = true;
@@ -615,23 +593,19 @@ void WaylandShell::runLoop() {
         if (ending()) break;
         const double now = show.clock.now();
         const bool due = frameDue();
-        if (due && (period <= 0.0 || now >= next)) {
+        if (due && pacer.due(now)) {
             frame();
-            if (period > 0.0) {
-                next += period;
-                // After a stall (a stopped process, a slow frame) start afresh instead of catching
-                // up.
-                if (next < now) next = now + period;
-            }
+            // The overrun is measured from the frame's start.
+            pacer.framed(now);
             if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
             continue;
         }
         // Nothing to draw until a frame callback, an event or the next frame's time.
-        const int timeout = due ? static_cast<int>(std::ceil((next - now) * 1000.0)) : -1;
+        const int timeout = due ? pacer.waitMilliseconds(now) : -1;
         if (!wait(timeout)) compositorGone = true;
     }
-    if (stopSignal) log.say("stopped by a signal");
-    if (compositorGone) std::fprintf(stderr, "emberspire: the Wayland compositor has gone away\n");
+    if (StopSignal::raised()) log.say("stopped by a signal");
+    if (compositorGone) ShellLog::error("the Wayland compositor has gone away");
 }
 
 void WaylandShell::teardown() {
@@ -674,48 +648,26 @@ void WaylandShell::teardown() {
     display = nullptr;
 }
 
-namespace {
-
-bool openSignalPipe() {
-    if (signalPipe[0] >= 0) return true;
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction action = {};
-    action.sa_handler = onWaylandStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    return true;
-}
-
-}  // namespace
-
 int runWaylandShell(const ShellOptions& options, bool fallBack) {
     if (options.mode != ShellMode::Window && options.mode != ShellMode::FullScreen) {
-        std::fprintf(stderr,
-                     "emberspire: drawing into another program's window needs X11 (--x11)\n");
+        ShellLog::error("drawing into another program's window needs X11 (--x11)");
         return 2;
     }
-    if (!openSignalPipe()) {
-        std::fprintf(stderr, "emberspire: cannot make a pipe: %s\n", std::strerror(errno));
-        return 1;
+    LinuxSession session;
+    int status = 0;
+    if (!session.begin(options.overrides, status)) {
+        session.end();
+        return status;
     }
-    LinuxPlatform linuxPlatform;
-    setPlatform(&linuxPlatform);
-    WaylandShell* shell = new WaylandShell(options, linuxPlatform);
+    WaylandShell* shell = new WaylandShell(options, session);
     shell->fullScreen = options.mode == ShellMode::FullScreen;
-    loadUserSettings(shell->settings, shell->allMonitors);
-    std::string error;
-    int status = 2;
-    if (!options.overrides.apply(shell->settings, shell->allMonitors, error)) {
-        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
-    } else if (!shell->connect()) {
+    if (!shell->connect()) {
         const bool reached = shell->display != nullptr;
-        if (!reached && !fallBack)
-            std::fprintf(stderr, "emberspire: cannot reach a Wayland compositor\n");
+        if (!reached && !fallBack) ShellLog::error("cannot reach a Wayland compositor");
         status = reached || !fallBack ? 1 : kNoWaylandCompositor;
     } else {
         status = 1;
-        shell->readAhead.start(shell->settings);
+        shell->readAhead.start(session.settings);
         if (shell->start()) {
             shell->runLoop();
             status = shell->compositorGone || shell->failed ? 1 : 0;
@@ -723,7 +675,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
     }
     shell->teardown();
     delete shell;
-    setPlatform(nullptr);
+    session.end();
     return status;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellOptions.h"
 
 #include <gtest/gtest.h>
 
