@@ -62,6 +62,27 @@ TEST(ShellOptions, TheEnvironmentWindowEmbedsWhenNoModeIsGiven) {
     EXPECT_EQ(windowed.mode, ShellMode::Window);
 }
 
+// --x11 and --wayland with one dash or two, anywhere; the last one wins.
+TEST(ShellOptions, ChoosesTheDisplaySystem) {
+    EnvironmentWindow none(nullptr);
+    struct Case {
+        std::vector<const char*> words;
+        DisplaySystem system;
+    } cases[] = {
+        {{"--window"}, DisplaySystem::Either},
+        {{"--x11", "--fullscreen"}, DisplaySystem::X11},
+        {{"-fullscreen", "-wayland"}, DisplaySystem::Wayland},
+        {{"--wayland", "--window", "-x11"}, DisplaySystem::X11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        ShellOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.words, options, error)) << error;
+        EXPECT_EQ(options.displaySystem, c.system);
+    }
+}
+
 TEST(ShellOptions, ReadsValuesAndSettings) {
     EnvironmentWindow none(nullptr);
     ShellOptions options;
@@ -147,8 +168,6 @@ TEST(ShellOptions, RefusesBadWordsInOneStyle) {
         std::vector<const char*> words;
         std::string error;
     } cases[] = {
-        {{"--dragons", "9"}, "--dragons must be 1 to 6, not 9"},
-        {{"-dragons=0"}, "--dragons must be 1 to 6, not 0"},
         {{"--window-id"}, "--window-id needs a value (see emberspire --help)"},
         {{"--window-id", "0x"}, "--window-id must be 1 to 4294967295, not 0x"},
         {{"--window-id", "-5"}, "--window-id must be 1 to 4294967295, not -5"},

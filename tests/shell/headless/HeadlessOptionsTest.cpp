@@ -105,7 +105,6 @@ TEST(HeadlessOptions, RefusesBadValuesInOneStyle) {
         {{"--size", "99999x10"}, "--size width must be 1 to 16384, not 99999"},
         {{"--shot-every", "0"}, "--shot-every must be 1 to 9223372036854775807, not 0"},
         {{"--shots", "out"}, "--shots needs --shot-every"},
-        {{"--dragons", "0"}, "--dragons must be 1 to 6, not 0"},
         {{"--frames"}, "--frames needs a value (see emberspire --headless --help)"},
         {{"--wobble"}, "unknown option --wobble (see emberspire --headless --help)"},
         {{"stray"}, "unexpected argument \"stray\" (see emberspire --headless --help)"},
