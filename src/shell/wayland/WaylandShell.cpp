@@ -501,7 +501,7 @@ bool WaylandShell::start() {
                     readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fps.create()) ShellLog::error("no picture for the frame rate");
+    if (options.showFps && !fps.create()) ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
 }
