@@ -23,24 +23,38 @@ bool parse(const std::vector<const char*>& words, ShellOptions& options, std::st
     return options.parse(static_cast<int>(words.size()), words.data(), error);
 }
 
-TEST(ShellOptions, ChoosesTheMode) {
+// The mode, and the display system: --x11 and --wayland with one dash or two, anywhere, the last
+// one winning.
+TEST(ShellOptions, ChoosesTheModeAndTheDisplaySystem) {
     EnvironmentWindow none(nullptr);
+    constexpr DisplaySystem kEither = DisplaySystem::Either;
     struct Case {
         const char* name;
         std::vector<const char*> words;
         ShellMode mode;
+        DisplaySystem system;
     } cases[] = {
-        {"nothing", {}, ShellMode::Window},
-        {"window", {"--window"}, ShellMode::Window},
-        {"full screen", {"--fullscreen"}, ShellMode::FullScreen},
-        {"root, one dash", {"-root"}, ShellMode::Embed},
-        {"window id", {"-window-id", "0x2a"}, ShellMode::Embed},
-        {"config", {"--config"}, ShellMode::Configure},
-        {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless},
-        {"help", {"--help"}, ShellMode::Help},
+        {"nothing", {}, ShellMode::Window, kEither},
+        {"window", {"--window"}, ShellMode::Window, kEither},
+        {"full screen", {"--fullscreen"}, ShellMode::FullScreen, kEither},
+        {"root, one dash", {"-root"}, ShellMode::Embed, kEither},
+        {"window id", {"-window-id", "0x2a"}, ShellMode::Embed, kEither},
+        {"config", {"--config"}, ShellMode::Configure, kEither},
+        {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless, kEither},
+        {"help", {"--help"}, ShellMode::Help, kEither},
         {"xscreensaver's common options",
          {"-root", "-install", "-visual", "default", "-fps", "-delay", "20000"},
-         ShellMode::Embed},
+         ShellMode::Embed,
+         kEither},
+        {"x11", {"--x11", "--fullscreen"}, ShellMode::FullScreen, DisplaySystem::X11},
+        {"wayland, one dash",
+         {"-fullscreen", "-wayland"},
+         ShellMode::FullScreen,
+         DisplaySystem::Wayland},
+        {"the last one wins",
+         {"--wayland", "--window", "-x11"},
+         ShellMode::Window,
+         DisplaySystem::X11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +62,7 @@ TEST(ShellOptions, ChoosesTheMode) {
         std::string error;
         ASSERT_TRUE(parse(c.words, options, error)) << error;
         EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.displaySystem, c.system);
     }
 }
 
@@ -60,27 +75,6 @@ TEST(ShellOptions, TheEnvironmentWindowEmbedsWhenNoModeIsGiven) {
     ShellOptions windowed;
     ASSERT_TRUE(parse({"--window"}, windowed, error));
     EXPECT_EQ(windowed.mode, ShellMode::Window);
-}
-
-// --x11 and --wayland with one dash or two, anywhere; the last one wins.
-TEST(ShellOptions, ChoosesTheDisplaySystem) {
-    EnvironmentWindow none(nullptr);
-    struct Case {
-        std::vector<const char*> words;
-        DisplaySystem system;
-    } cases[] = {
-        {{"--window"}, DisplaySystem::Either},
-        {{"--x11", "--fullscreen"}, DisplaySystem::X11},
-        {{"-fullscreen", "-wayland"}, DisplaySystem::Wayland},
-        {{"--wayland", "--window", "-x11"}, DisplaySystem::X11},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.words.back());
-        ShellOptions options;
-        std::string error;
-        ASSERT_TRUE(parse(c.words, options, error)) << error;
-        EXPECT_EQ(options.displaySystem, c.system);
-    }
 }
 
 TEST(ShellOptions, ReadsValuesAndSettings) {
