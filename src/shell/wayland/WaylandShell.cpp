@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -37,6 +39,8 @@ constexpr const char* kTitle = "Emberspire";
 constexpr const char* kAppId = "emberspire";
 constexpr int32_t kDefaultWidth = 800;
 constexpr int32_t kDefaultHeight = 600;
+// How long the compositor may take to answer one round trip while the show starts.
+constexpr double kAnswerSeconds = 3.0;
 
 }  // namespace
 
@@ -90,6 +94,7 @@ struct WaylandShell {
     void present(ShowSurface& surface);
     void drawBlack(ShowSurface& surface);
     bool wait(int timeoutMilliseconds);
+    bool roundtrip();
     void runLoop();
     void teardown();
 };
@@ -204,8 +209,7 @@ bool WaylandShell::connect() {
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, this);
     // The globals, then the outputs' and the seat's first events.
-    wl_display_roundtrip(display);
-    wl_display_roundtrip(display);
+    if (!roundtrip() || !roundtrip()) return false;
     if (!compositor || !wmBase) {
         ShellLog::error("the Wayland compositor offers no %s",
                         compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
@@ -356,7 +360,7 @@ bool WaylandShell::start() {
     } else {
         createWindow();
     }
-    wl_display_roundtrip(display);
+    if (!roundtrip()) return false;
     settle();
     if (!egl.makeCurrent(EGL_NO_SURFACE)) {
         ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
@@ -442,6 +446,45 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
         wl_display_cancel_read(display);
     }
     return wl_display_dispatch_pending(display) >= 0;
+}
+
+namespace {
+
+void onSyncDone(void* data, wl_callback* callback, uint32_t) {
+    wl_callback_destroy(callback);
+    *static_cast<bool*>(data) = true;
+}
+
+const wl_callback_listener syncListener = {onSyncDone};
+
+}  // namespace
+
+// A round trip that a stop signal ends at once and that gives up, saying so, when the compositor
+// has not answered within kAnswerSeconds: a hung compositor must not leave a saver that cannot be
+// stopped. False then, or when the compositor has gone.
+bool WaylandShell::roundtrip() {
+    bool answered = false;
+    wl_callback* callback = wl_display_sync(display);
+    wl_callback_add_listener(callback, &syncListener, &answered);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerSeconds);
+    while (!answered && !StopSignal::raised()) {
+        const double left =
+            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0.0) {
+            ShellLog::error("the Wayland compositor does not answer (waited %.0f s)",
+                            kAnswerSeconds);
+            break;
+        }
+        if (!wait(static_cast<int>(std::ceil(left * 1000.0)))) {
+            ShellLog::error("the Wayland compositor has gone away");
+            compositorGone = true;
+            break;
+        }
+    }
+    if (!answered) wl_callback_destroy(callback);
+    if (StopSignal::raised()) log.say("stopped by a signal");
+    return answered;
 }
 
 void WaylandShell::runLoop() {
@@ -539,6 +582,8 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
             status = shell->compositorGone || shell->failed ? 1 : 0;
         }
     }
+    // Stopped before the show began: as cleanly as after.
+    if (StopSignal::raised() && !shell->compositorGone && !shell->failed) status = 0;
     shell->teardown();
     delete shell;
     session.end();
