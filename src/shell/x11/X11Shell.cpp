@@ -62,15 +62,26 @@ constexpr const char* kTooLarge = "drawing area is more than OpenGL and the scre
 
 bool X11Shell::createGlWindow() {
     targetRect = host.glRect(session.allMonitors);
+    const int32_t askedWidth = targetRect.width;
+    const int32_t askedHeight = targetRect.height;
+    // Nothing is made larger than the screen, not even until the context can say its own limit:
+    // some drivers crash on a drawable the size of a huge host window.
+    const DrawableLimit screen{DisplayWidth(host.display, host.screen),
+                               DisplayHeight(host.display, host.screen)};
+    screen.clamp(targetRect.width, targetRect.height);
     const bool embedded = options.mode == ShellMode::Embed;
     const bool lowered = embedded && host.window == RootWindow(host.display, host.screen);
     // Inside a root window nothing may manage or decorate the show.
     if (!glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, log))
         return false;
-    limit = DrawableLimit::ofContext().within(DisplayWidth(host.display, host.screen),
-                                              DisplayHeight(host.display, host.screen));
-    if (clampDrawable(limit, targetRect.width, targetRect.height, kTooLarge))
-        glx.resize(targetRect.width, targetRect.height);
+    limit = DrawableLimit::ofContext().within(screen.width, screen.height);
+    // Said once, of the size asked for.
+    int32_t width = askedWidth;
+    int32_t height = askedHeight;
+    if (!clampDrawable(limit, width, height, kTooLarge)) return true;
+    if (width != targetRect.width || height != targetRect.height) glx.resize(width, height);
+    targetRect.width = width;
+    targetRect.height = height;
     return true;
 }
 
