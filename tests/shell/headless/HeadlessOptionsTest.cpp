@@ -75,6 +75,7 @@ TEST(HeadlessOptions, AcceptsEveryForm) {
          2,
          640},
         {"-- at the end", {"--seed", "4", "--frames", "4", "--"}, 4, 4, 640},
+        {"a display system, passed on", {"--x11", "--seed", "2", "-wayland"}, 2, 0, 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
