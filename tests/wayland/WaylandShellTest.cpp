@@ -306,8 +306,8 @@ TEST_F(WaylandFixture, ASilentCompositorGivesWayToASignalAndToABoundedWait) {
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener, 4), 0);
-    const std::vector<std::string> args = {desktop::programPath(), "--wayland", "--window",
-                                           "--data", desktop::dataFolder()};
+    // The packs are not read before the compositor answers.
+    const std::vector<std::string> args = {desktop::programPath(), "--wayland", "--window"};
     const std::vector<std::string> silent = {"XDG_RUNTIME_DIR=" + config.path,
                                              "WAYLAND_DISPLAY=" + name,
                                              "XDG_CONFIG_HOME=" + config.path};

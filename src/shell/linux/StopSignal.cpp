@@ -26,6 +26,8 @@ bool StopSignal::arm() {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
+    // Reads and writes go on; poll() returns on the pipe whatever the flag.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);

@@ -6,8 +6,8 @@
 namespace es {
 
 struct StopSignal {
-    // Installs the handlers (without SA_RESTART, so that a blocking call returns EINTR). False,
-    // with errno set, when the pipe cannot be made. Safe to call twice.
+    // Installs the handlers. False, with errno set, when the pipe cannot be made. Safe to call
+    // twice.
     static bool arm();
     // Whether SIGTERM or SIGINT came since arm().
     static bool raised();
