@@ -306,6 +306,26 @@ TEST_F(ShellFixture, AWindowLargerThanTheScreenIsMadeToFitAndSaysSo) {
         << child.errors();
 }
 
+// XScreenSaver or any embedder may hand over a window of any size: nothing is made at a size the
+// driver cannot draw, not even for the moment before the context can say its own limit.
+TEST_F(ShellFixture, AHugeHostWindowIsClampedBeforeAnythingIsMadeAtItsSize) {
+    const Window host = makeWindow(32767, 32767);
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window-id", hex(host), "--dragons", "1"}));
+    ASSERT_TRUE(waitForChildSize(server.connection, host, 1024, 768, 20.0)) << child.errors();
+    sleepSeconds(1.0);
+    EXPECT_TRUE(child.running()) << child.errors();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+    EXPECT_LT(child.peakKilobytes, 1024 * 1024) << "a drawable at the host's size was made";
+    const std::string said =
+        "a 32767x32767 drawing area is more than OpenGL and the screen allow; it is made 1024x768";
+    const std::string log = child.errors();
+    const size_t first = log.find(said);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(said, first + 1), std::string::npos) << "said more than once:\n" << log;
+}
+
 TEST_F(ShellFixture, AnXScreenSaverWindowThatIsNoWindowIdFallsBackToTheRootAndSaysSo) {
     Child child;
     ASSERT_TRUE(launch(child, {"-root", "--dragons", "1"}, {"XSCREENSAVER_WINDOW=junk-0x12"}));

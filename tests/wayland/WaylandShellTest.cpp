@@ -1,12 +1,17 @@
 // The program on a private headless compositor: the window and the full screen draw the show,
 // the outputs get the right parts, input ends the full screen past the pointer's tolerance only,
-// it ends cleanly on a signal and promptly when the compositor dies, swayidle starts it as
-// written in the README, and without a compositor or a layer shell it falls back.
+// it ends cleanly on a signal and promptly when the compositor dies or never answers, swayidle
+// starts it as written in the README, and without a compositor or a layer shell it falls back.
 #include <gtest/gtest.h>
 
 #include "wayland/WaylandHarness.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -285,6 +290,39 @@ TEST_F(WaylandFixture, WithoutACompositorTheProgramTurnsToX11OrSaysWhy) {
     EXPECT_EQ(asked.wait(5.0), 1);
     EXPECT_NE(asked.errors().find("cannot reach a Wayland compositor"), std::string::npos)
         << asked.errors();
+}
+
+// A socket that takes the connection and never answers, as a hung compositor does: a signal ends
+// the program at once, and without one it gives up after a few seconds and says why.
+TEST_F(WaylandFixture, ASilentCompositorGivesWayToASignalAndToABoundedWait) {
+    const std::string name = "silent-0";
+    const std::string path = config.path + "/" + name;
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    // The packs are not read before the compositor answers.
+    const std::vector<std::string> args = {desktop::programPath(), "--wayland", "--window"};
+    const std::vector<std::string> silent = {"XDG_RUNTIME_DIR=" + config.path,
+                                             "WAYLAND_DISPLAY=" + name,
+                                             "XDG_CONFIG_HOME=" + config.path};
+
+    Child stopped;
+    ASSERT_TRUE(stopped.start(args, "", silent));
+    sleepSeconds(0.5);
+    stopped.signal(SIGTERM);
+    EXPECT_EQ(stopped.wait(1.0), 0) << stopped.errors();
+
+    Child waiting;
+    ASSERT_TRUE(waiting.start(args, "", silent));
+    EXPECT_EQ(waiting.wait(8.0), 1);
+    EXPECT_NE(waiting.errors().find("the Wayland compositor does not answer"), std::string::npos)
+        << waiting.errors();
+    close(listener);
 }
 
 }  // namespace

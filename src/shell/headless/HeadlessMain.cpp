@@ -1,16 +1,13 @@
 #include "shell/headless/HeadlessMain.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "base/Settings.h"
 #include "base/gl.h"
-#include "base/platform.h"
 #include "scene/Scene.h"
 #include "shell/common/DrawableLimit.h"
 #include "shell/common/FrameClock.h"
@@ -18,19 +15,15 @@
 #include "shell/common/TraceWriter.h"
 #include "shell/headless/HeadlessOptions.h"
 #include "shell/headless/PngShot.h"
-#include "shell/linux/KeyFileSettingsStore.h"
-#include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/LinuxSession.h"
 #include "shell/linux/LoadFailure.h"
 #include "shell/linux/OffscreenContext.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/ShellLog.h"
 
 namespace es {
 
 namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void onStopSignal(int) { stopSignal = 1; }
 
 double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -52,24 +45,23 @@ struct Figures {
     }
 };
 
-int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform& platform) {
+int run(const HeadlessOptions& options, LinuxSession& session) {
+    Settings& settings = session.settings;
     int32_t width = options.width;
     int32_t height = options.height;
     PackReadAhead readAhead;  // while the context is made
     readAhead.start(settings);
     OffscreenContext context;
     if (!context.create(width, height)) return 1;
-    if (DrawableLimit::ofContext().clamp(width, height)) {
-        std::fprintf(stderr,
-                     "emberspire: a %dx%d picture is more than OpenGL can draw; it is made %dx%d\n",
-                     options.width, options.height, width, height);
+    if (clampDrawable(DrawableLimit::ofContext(), width, height,
+                      "picture is more than OpenGL can draw")) {
         context.release();
         if (!context.create(width, height)) return 1;
     }
 
     TraceWriter trace;
     if (!options.tracePath.empty() && !trace.open(options.tracePath.c_str())) {
-        std::fprintf(stderr, "emberspire: cannot create the trace %s\n", options.tracePath.c_str());
+        ShellLog::error("cannot create the trace %s", options.tracePath.c_str());
         return 1;
     }
     PngShot shot;
@@ -77,8 +69,8 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
         std::error_code error;
         std::filesystem::create_directories(options.shotDir, error);
         if (error) {
-            std::fprintf(stderr, "emberspire: cannot create the shot folder %s: %s\n",
-                         options.shotDir.c_str(), error.message().c_str());
+            ShellLog::error("cannot create the shot folder %s: %s", options.shotDir.c_str(),
+                            error.message().c_str());
             return 1;
         }
         shot.reserve(width, height);
@@ -92,7 +84,7 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     clock.start();
 
     int status = 0;
-    if (!started || platform.quitRequested) {
+    if (!started || session.platform.quitRequested) {
         reportLoadFailure(show.failure(), settings.dataPath);
         status = 1;
     } else {
@@ -103,7 +95,7 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
         FrameTiming timing;
         const auto wallStart = std::chrono::steady_clock::now();
         for (int64_t frame = 1; !options.hasFrames || frame <= options.frames; ++frame) {
-            if (stopSignal || platform.quitRequested) break;
+            if (session.stopping()) break;
             const double frameStart = options.benchmark ? cpuSeconds() : 0.0;
             const double delta =
                 options.hasFixedDt ? clampFrameDelta(options.fixedDt) : timing.step(clock.now());
@@ -132,8 +124,7 @@ int run(const HeadlessOptions& options, Settings& settings, const LinuxPlatform&
     // Teardown in order: the scene while the context is current, then the context.
     show.stop();
     if (!trace.close()) {
-        std::fprintf(stderr, "emberspire: could not write the trace %s\n",
-                     options.tracePath.c_str());
+        ShellLog::error("could not write the trace %s", options.tracePath.c_str());
         status = 1;
     }
     context.release();
@@ -146,7 +137,7 @@ int headlessMain(int argc, char** argv) {
     HeadlessOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
+        ShellLog::error("%s", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -155,20 +146,10 @@ int headlessMain(int argc, char** argv) {
     }
 
     // The stored settings, with this run's options laid over them.
-    Settings settings;
-    bool allMonitors = false;
-    loadUserSettings(settings, allMonitors);
-    if (!options.overrides.apply(settings, allMonitors, error)) {
-        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
-        return 2;
-    }
-
-    LinuxPlatform linuxPlatform;
-    setPlatform(&linuxPlatform);
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    const int status = run(options, settings, linuxPlatform);
-    setPlatform(nullptr);
+    LinuxSession session;
+    int status = 0;
+    if (session.begin(options.overrides, status)) status = run(options, session);
+    session.end();
     return status;
 }
 

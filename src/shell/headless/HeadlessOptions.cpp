@@ -23,6 +23,9 @@ const KnownOption kHeadlessOptions[] = {
     {"size", OptionValue::Required},
     {"shots", OptionValue::Required},
     {"shot-every", OptionValue::Required},
+    // The display system emberspire takes: nothing to choose offscreen.
+    {"x11"},
+    {"wayland"},
 };
 
 // "WIDTHxHEIGHT", each side checked as a number of its own.

@@ -1,5 +1,7 @@
 #include "shell/headless/PngShot.h"
 
+#include "shell/linux/ShellLog.h"
+
 #include <cstdio>
 
 #include "shell/linux/PictureFiles.h"
@@ -27,7 +29,7 @@ bool PngShot::write(const std::string& path) {
         }
     }
     if (!writePngFile(path, rgb.data(), width, height, 3)) {
-        std::fprintf(stderr, "emberspire: cannot write %s\n", path.c_str());
+        ShellLog::error("cannot write %s", path.c_str());
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "shell/linux/KeyFileSettingsStore.h"
 
+#include "shell/linux/ProgramFolder.h"
+
 #include <glib/gstdio.h>
 
 #include <cerrno>
@@ -30,23 +32,6 @@ bool parses(const std::string& text) {
 }
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
-
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The folder of the running program, without a trailing separator; empty when unknown.
-std::string programFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return std::string();
-    buffer[length] = '\0';
-    char* slash = std::strrchr(buffer, '/');
-    if (!slash) return std::string();
-    *slash = '\0';
-    return buffer;
-}
 
 // Reads fd to its end but no further than limit bytes. False, with errno set, on a read error.
 bool readAtMost(int fd, size_t limit, std::string& bytes) {
@@ -295,24 +280,6 @@ bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& f
     if (saveSettings(store, settings, allMonitors)) return true;
     failure = store.failure;
     return false;
-}
-
-std::string defaultDataFolder() {
-    const std::string program = programFolder();
-    if (!program.empty()) {
-        // A build folder (it holds CMakeCache.txt) keeps the packs it makes in data/ beside bin/;
-        // told apart at run time, so that no build folder's path is compiled in.
-        struct stat info;
-        const bool inBuild = stat((program + "/../CMakeCache.txt").c_str(), &info) == 0;
-        const std::string beside = program + (inBuild ? "/../data" : "/../share/emberspire");
-        if (isDirectory(beside)) {
-            char* resolved = realpath(beside.c_str(), nullptr);
-            std::string folder = resolved ? resolved : beside;
-            std::free(resolved);
-            return folder + "/";
-        }
-    }
-    return std::string(EMBERSPIRE_INSTALL_DATA_DIR) + "/";
 }
 
 }  // namespace es

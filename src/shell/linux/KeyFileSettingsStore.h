@@ -72,15 +72,9 @@ private:
 };
 
 // loadSettings / saveSettings over the user's key file, the data folder defaulting to
-// defaultDataFolder(). Loading prints its notices on stderr; a failed save leaves its reason in
-// failure.
+// defaultDataFolder() (shell/linux/ProgramFolder.h). Loading prints its notices on stderr; a failed
+// save leaves its reason in failure.
 void loadUserSettings(Settings& settings, bool& allMonitors);
 bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& failure);
-
-// The data folder used when the settings name none, ending with the separator: the build's data
-// folder (<build>/data/) for a program run from a build folder's bin/, else the installed one
-// beside the program's prefix
-// (<prefix>/share/emberspire/), else the installed one of the configured prefix.
-std::string defaultDataFolder();
 
 }  // namespace es

@@ -1,5 +1,7 @@
 #include "shell/linux/LoadFailure.h"
 
+#include "shell/linux/ShellLog.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,14 +11,13 @@
 namespace es {
 
 void reportLoadFailure(const char* reason, const char* dataPath) {
-    std::fprintf(stderr, "emberspire: the show could not be loaded from %s: %s\n", dataPath,
-                 reason ? reason : "a pack file is missing or damaged");
+    ShellLog::error("the show could not be loaded from %s: %s", dataPath,
+                    reason ? reason : "a pack file is missing or damaged");
     struct stat info = {};
     if (stat(dataPath, &info) != 0) {
-        std::fprintf(stderr, "emberspire: the data folder %s cannot be opened: %s\n", dataPath,
-                     std::strerror(errno));
+        ShellLog::error("the data folder %s cannot be opened: %s", dataPath, std::strerror(errno));
     } else if (!S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "emberspire: the data folder %s is not a folder\n", dataPath);
+        ShellLog::error("the data folder %s is not a folder", dataPath);
     }
 }
 

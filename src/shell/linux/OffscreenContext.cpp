@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/gl.h"
+#include "shell/linux/EglConfigChoice.h"
 
 namespace es {
 
@@ -81,43 +81,6 @@ EGLDisplay sharedDisplay() {
     return display;
 }
 
-// The sizes asked are minimums and the configs come deepest colour first (10-bit channels before
-// 8-bit ones): take the first with exactly 8 bits a channel and a 24-bit depth buffer.
-bool chooseConfig(EGLDisplay display, EGLConfig& chosen) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                             EGL_PBUFFER_BIT,
-                             EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,
-                             8,
-                             EGL_GREEN_SIZE,
-                             8,
-                             EGL_BLUE_SIZE,
-                             8,
-                             EGL_ALPHA_SIZE,
-                             8,
-                             EGL_DEPTH_SIZE,
-                             24,
-                             EGL_NONE};
-    EGLConfig configs[64];
-    EGLint count = 0;
-    if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
-    for (EGLint i = 0; i < count; ++i) {
-        bool exact = true;
-        for (EGLint attribute :
-             {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE}) {
-            EGLint value = 0;
-            eglGetConfigAttrib(display, configs[i], attribute, &value);
-            exact = exact && value == (attribute == EGL_DEPTH_SIZE ? 24 : 8);
-        }
-        if (exact) {
-            chosen = configs[i];
-            return true;
-        }
-    }
-    return false;
-}
-
 void fail(const char* what) {
     std::fprintf(stderr, "OffscreenContext: %s (EGL error 0x%04x)\n", what,
                  static_cast<unsigned>(eglGetError()));
@@ -137,7 +100,8 @@ bool OffscreenContext::create(int32_t w, int32_t h) {
         return false;
     }
     EGLConfig config = nullptr;
-    if (!chooseConfig(display, config)) {
+    // Alpha too: the shots and the trace's pixels are read back as RGBA.
+    if (!chooseEglConfig(display, EGL_PBUFFER_BIT, EglConfigWish{8, 24}, config)) {
         fail("no 8-bit RGBA config with a 24-bit depth buffer");
         release();
         return false;

@@ -1,84 +1,38 @@
 #include "shell/wayland/EglWindowContext.h"
 
+#include "shell/linux/EglConfigChoice.h"
+#include "shell/linux/ShellLog.h"
+
 #include <wayland-egl.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
 namespace es {
-
-namespace {
-
-constexpr int kWantedDepth = 24;
-
-}  // namespace
-
-int chooseEglConfig(const EglConfigInfo* configs, int count) {
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        const EglConfigInfo& c = configs[i];
-        if (c.red != 8 || c.green != 8 || c.blue != 8 || c.alpha != 0 || c.depth < 16) continue;
-        if (best < 0 ||
-            std::abs(c.depth - kWantedDepth) < std::abs(configs[best].depth - kWantedDepth))
-            best = i;
-    }
-    return best;
-}
 
 bool EglWindowContext::create(wl_display* compositor, bool verbose) {
     display = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, compositor, nullptr);
     EGLint major = 0;
     EGLint minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        std::fprintf(stderr, "emberspire: EGL cannot draw on this Wayland compositor\n");
+        ShellLog::error("EGL cannot draw on this Wayland compositor");
         display = EGL_NO_DISPLAY;
         return false;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        std::fprintf(stderr, "emberspire: EGL offers no desktop OpenGL here\n");
+        ShellLog::error("EGL offers no desktop OpenGL here");
         return false;
     }
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                             EGL_WINDOW_BIT,
-                             EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,
-                             8,
-                             EGL_GREEN_SIZE,
-                             8,
-                             EGL_BLUE_SIZE,
-                             8,
-                             EGL_DEPTH_SIZE,
-                             16,
-                             EGL_NONE};
-    EGLint count = 0;
-    eglChooseConfig(display, wanted, nullptr, 0, &count);
-    std::vector<EGLConfig> configs(static_cast<size_t>(count > 0 ? count : 0));
-    if (count > 0) eglChooseConfig(display, wanted, configs.data(), count, &count);
-    std::vector<EglConfigInfo> infos(configs.size());
-    for (size_t i = 0; i < configs.size(); ++i) {
-        eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &infos[i].red);
-        eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &infos[i].green);
-        eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &infos[i].blue);
-        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &infos[i].alpha);
-        eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &infos[i].depth);
-    }
-    const int chosen = chooseEglConfig(infos.data(), static_cast<int>(infos.size()));
-    if (chosen < 0) {
-        std::fprintf(stderr, "emberspire: EGL has no 8-bit colour config with a depth buffer\n");
+    if (!chooseEglConfig(display, EGL_WINDOW_BIT, EglConfigWish{0, 16}, config)) {
+        ShellLog::error("EGL has no 8-bit colour config with a depth buffer");
         return false;
     }
-    config = configs[static_cast<size_t>(chosen)];
     context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "emberspire: EGL cannot create an OpenGL context (0x%x)\n",
-                     eglGetError());
+        ShellLog::error("EGL cannot create an OpenGL context (0x%x)", eglGetError());
         return false;
     }
-    if (verbose)
-        std::fprintf(stderr, "emberspire: EGL %d.%d, config %d of %d (depth %d)\n", major, minor,
-                     chosen, count, infos[static_cast<size_t>(chosen)].depth);
+    EGLint depth = 0;
+    eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depth);
+    const ShellLog log{verbose};
+    log.say("EGL %d.%d, a config with a %d-bit depth buffer", major, minor, depth);
     return true;
 }
 

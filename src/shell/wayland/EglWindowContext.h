@@ -27,16 +27,4 @@ struct EglWindowContext {
     void release();
 };
 
-// The config to draw into: exactly 8 bits of red, green and blue and no alpha (the show clears
-// alpha to 0, which a compositor would take as transparent), with the depth buffer closest to 24
-// bits. -1 when none fits.
-struct EglConfigInfo {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    int alpha = 0;
-    int depth = 0;
-};
-int chooseEglConfig(const EglConfigInfo* configs, int count);
-
 }  // namespace es

@@ -1,41 +1,87 @@
 #include "shell/wayland/FpsText.h"
 
 #include <GL/gl.h>
-#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <string>
 
 namespace es {
 
 namespace {
 
-constexpr int kPictureWidth = 96;
-constexpr int kPictureHeight = 16;
 constexpr int kMargin = 6;
-constexpr double kFontSize = 12.0;
+constexpr int kFontPixels = 12;
+constexpr int kBaseline = FpsText::kPictureHeight - 4;  // rows from the top
+
+// The file and face index of the font fontconfig picks for "monospace".
+bool findMonospace(std::string& file, int& index) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
+    if (!pattern) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* path = nullptr;
+    const bool found = match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (found) {
+        file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    if (match) FcPatternDestroy(match);
+    return found;
+}
 
 }  // namespace
 
 bool FpsText::create() {
-    picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPictureWidth, kPictureHeight);
-    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) return true;
-    release();
-    return false;
+    std::string file;
+    int index = 0;
+    if (!findMonospace(file, index) || FT_Init_FreeType(&fonts) != 0 ||
+        FT_New_Face(fonts, file.c_str(), index, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, kFontPixels) != 0) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+// The counter's text in yellow on a clear picture.
+void FpsText::setText() {
+    std::memset(picture, 0, sizeof picture);
+    int pen = 0;
+    for (const char* c = counter.text; *c; ++c) {
+        if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot glyph = face->glyph;
+        const FT_Bitmap& bitmap = glyph->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = kBaseline - glyph->bitmap_top + static_cast<int>(row);
+            if (y < 0 || y >= kPictureHeight) continue;
+            const unsigned char* from = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                const int x = pen + glyph->bitmap_left + static_cast<int>(column);
+                if (x < 0 || x >= kPictureWidth) continue;
+                const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+                const uint8_t cover =
+                    mono ? ((from[column / 8] >> (7 - column % 8)) & 1) * 255 : from[column];
+                uint8_t* to = picture + (y * kPictureWidth + x) * 4;
+                if (cover <= to[3]) continue;
+                to[0] = 0;
+                to[1] = cover;
+                to[2] = cover;
+                to[3] = cover;
+            }
+        }
+        pen += static_cast<int>(glyph->advance.x >> 6);
+    }
 }
 
 void FpsText::draw(double now, int width, int height) {
-    if (!picture) return;
-    if (counter.count(now)) {
-        cairo_t* pen = cairo_create(picture);
-        cairo_set_operator(pen, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(pen);
-        cairo_set_operator(pen, CAIRO_OPERATOR_OVER);
-        cairo_select_font_face(pen, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(pen, kFontSize);
-        cairo_set_source_rgb(pen, 1.0, 1.0, 0.0);
-        cairo_move_to(pen, 0.0, kPictureHeight - 4.0);
-        cairo_show_text(pen, counter.text);
-        cairo_destroy(pen);
-        cairo_surface_flush(picture);
-    }
+    if (!face) return;
+    if (counter.count(now)) setText();
     if (!counter.text[0]) return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT |
@@ -45,7 +91,7 @@ void FpsText::draw(double now, int width, int height) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
-    // Cairo's pixels carry premultiplied alpha.
+    // The picture's pixels carry premultiplied alpha.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_PROJECTION);
@@ -55,11 +101,10 @@ void FpsText::draw(double now, int width, int height) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    // Cairo's rows run top down: start at the top row and draw downwards.
+    // The picture's rows run top down: start at the top row and draw downwards.
     glRasterPos2i(kMargin, kMargin + kPictureHeight);
     glPixelZoom(1.0f, -1.0f);
-    glDrawPixels(kPictureWidth, kPictureHeight, GL_BGRA, GL_UNSIGNED_BYTE,
-                 cairo_image_surface_get_data(picture));
+    glDrawPixels(kPictureWidth, kPictureHeight, GL_BGRA, GL_UNSIGNED_BYTE, picture);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -67,8 +112,10 @@ void FpsText::draw(double now, int width, int height) {
 }
 
 void FpsText::release() {
-    if (picture) cairo_surface_destroy(picture);
-    picture = nullptr;
+    if (face) FT_Done_Face(face);
+    if (fonts) FT_Done_FreeType(fonts);
+    face = nullptr;
+    fonts = nullptr;
 }
 
 }  // namespace es

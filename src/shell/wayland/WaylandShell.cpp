@@ -1,26 +1,22 @@
 #include "shell/wayland/WaylandShell.h"
 
-#include "base/Settings.h"
-#include "base/platform.h"
-#include "shell/linux/KeyFileSettingsStore.h"
-#include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/FramePacer.h"
+#include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/ShellLog.h"
+#include "shell/linux/ShowLifecycle.h"
+#include "shell/linux/StopSignal.h"
 #include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/FpsText.h"
 #include "shell/wayland/OutputLayout.h"
-#include "shell/wayland/ShowLifecycle.h"
+#include "shell/wayland/ShowSurface.h"
 #include "shell/wayland/SpanTarget.h"
 #include "shell/wayland/WaylandInput.h"
 #include "shell/wayland/WaylandOutput.h"
-#include "shell/x11/ShellLog.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 #include <wayland-client.h>
-#include <wayland-egl.h>
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -29,42 +25,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace es {
-
-struct WaylandShell;
-
-// One surface the show draws into: the window, or the full screen of one output. This file's own
-// record, named in es so that WaylandOutput can point at it.
-struct ShowSurface {
-    WaylandShell* shell = nullptr;
-    WaylandOutput* output = nullptr;  // null for the window
-    wl_surface* surface = nullptr;
-    zwlr_layer_surface_v1* layer = nullptr;
-    xdg_surface* xdgSurface = nullptr;
-    xdg_toplevel* toplevel = nullptr;
-    zxdg_toplevel_decoration_v1* decoration = nullptr;
-    wl_egl_window* eglWindow = nullptr;
-    EGLSurface eglSurface = EGL_NO_SURFACE;
-    wl_callback* frameCallback = nullptr;
-    int32_t width = 0;  // as configured, in surface coordinates
-    int32_t height = 0;
-    int32_t scale = 1;         // buffer pixels per surface coordinate: its output's scale
-    int32_t windowScale = 1;   // the window's: that of the output it last entered
-    int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
-    int32_t pendingHeight = 0;
-    bool configured = false;
-    bool needsBlack = false;  // has no part of the show: black, drawn once per layout
-    ScreenRect part;          // of the show's view
-
-    bool drawsShow() const { return part.width > 0 && part.height > 0; }
-    bool ready() const { return configured && eglSurface != EGL_NO_SURFACE && !frameCallback; }
-};
 
 namespace {
 
@@ -72,25 +39,14 @@ constexpr const char* kTitle = "Emberspire";
 constexpr const char* kAppId = "emberspire";
 constexpr int32_t kDefaultWidth = 800;
 constexpr int32_t kDefaultHeight = 600;
-
-// SIGTERM and SIGINT write to this pipe, which the loop polls beside the compositor.
-int signalPipe[2] = {-1, -1};
-volatile sig_atomic_t stopSignal = 0;
-
-extern "C" void onWaylandStopSignal(int) {
-    stopSignal = 1;
-    const char byte = 1;
-    const ssize_t written = write(signalPipe[1], &byte, 1);
-    (void)written;
-}
+// How long the compositor may take to answer one round trip while the show starts.
+constexpr double kAnswerSeconds = 3.0;
 
 }  // namespace
 
 struct WaylandShell {
     const ShellOptions& options;
-    LinuxPlatform& linuxPlatform;
-    Settings settings;
-    bool allMonitors = true;
+    LinuxSession& session;
     bool fullScreen = false;
 
     wl_display* display = nullptr;
@@ -114,14 +70,12 @@ struct WaylandShell {
     bool compositorGone = false;
     bool failed = false;
 
-    WaylandShell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {
+    WaylandShell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
         log.verbose = o.verbose;
     }
 
     ShellLog log;
-    bool ending() const {
-        return input.quit || stopSignal || compositorGone || failed || linuxPlatform.quitRequested;
-    }
+    bool ending() const { return input.quit || compositorGone || failed || session.stopping(); }
 
     bool connect();
     void bindGlobal(uint32_t name, const char* interface, uint32_t version);
@@ -129,10 +83,10 @@ struct WaylandShell {
     void outputChanged(WaylandOutput& output);
     bool createWindow();
     void createOutputSurface(WaylandOutput& output);
-    bool makeRole(ShowSurface& surface);
-    void configured(ShowSurface& surface, int32_t width, int32_t height);
+    SurfaceRoles roles() const;
     void sizeBuffer(ShowSurface& surface);
     void destroySurface(ShowSurface*& surface);
+    void settle();
     void relayout();
     bool start();
     bool frameDue() const;
@@ -140,6 +94,7 @@ struct WaylandShell {
     void present(ShowSurface& surface);
     void drawBlack(ShowSurface& surface);
     bool wait(int timeoutMilliseconds);
+    bool roundtrip();
     void runLoop();
     void teardown();
 };
@@ -152,23 +107,6 @@ namespace {
 void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener wmBaseListener = {onPing};
 
-void onLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
-                      uint32_t height) {
-    ShowSurface& surface = *static_cast<ShowSurface*>(data);
-    zwlr_layer_surface_v1_ack_configure(layer, serial);
-    surface.shell->configured(surface, static_cast<int32_t>(width), static_cast<int32_t>(height));
-}
-
-void onLayerClosed(void* data, zwlr_layer_surface_v1*) {
-    ShowSurface* surface = static_cast<ShowSurface*>(data);
-    WaylandShell& shell = *surface->shell;
-    if (surface->output) surface->output->surface = nullptr;
-    shell.destroySurface(surface);
-    shell.relayout();
-}
-
-const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
-
 // The window's size from --geometry WxH (Wayland lets no client place its window).
 bool askedSize(const ShellOptions& options, int32_t& width, int32_t& height) {
     int asked[2] = {0, 0};
@@ -180,71 +118,6 @@ bool askedSize(const ShellOptions& options, int32_t& width, int32_t& height) {
     height = asked[1];
     return true;
 }
-
-void onXdgSurfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial) {
-    ShowSurface& surface = *static_cast<ShowSurface*>(data);
-    xdg_surface_ack_configure(xdgSurface, serial);
-    // A size of 0 leaves the choice to us: the last size, else the asked or the default one.
-    int32_t width = surface.pendingWidth > 0 ? surface.pendingWidth : surface.width;
-    int32_t height = surface.pendingHeight > 0 ? surface.pendingHeight : surface.height;
-    if ((width <= 0 || height <= 0) && !askedSize(surface.shell->options, width, height)) {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
-    }
-    surface.shell->configured(surface, width, height);
-}
-
-const xdg_surface_listener xdgSurfaceListener = {onXdgSurfaceConfigure};
-
-void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-    ShowSurface& surface = *static_cast<ShowSurface*>(data);
-    surface.pendingWidth = width;
-    surface.pendingHeight = height;
-}
-
-void onToplevelClose(void* data, xdg_toplevel*) {
-    static_cast<ShowSurface*>(data)->shell->input.quit = true;
-}
-
-xdg_toplevel_listener makeToplevelListener() {
-    xdg_toplevel_listener listener = {};
-    listener.configure = onToplevelConfigure;
-    listener.close = onToplevelClose;
-    return listener;
-}
-
-const xdg_toplevel_listener toplevelListener = makeToplevelListener();
-
-void onFrameDone(void* data, wl_callback* callback, uint32_t) {
-    ShowSurface& surface = *static_cast<ShowSurface*>(data);
-    wl_callback_destroy(callback);
-    surface.frameCallback = nullptr;
-}
-
-const wl_callback_listener frameListener = {onFrameDone};
-
-// The window follows the scale of the output it was last shown on.
-void onSurfaceEnter(void* data, wl_surface*, wl_output* entered) {
-    ShowSurface& surface = *static_cast<ShowSurface*>(data);
-    for (const WaylandOutput* output : surface.shell->outputs) {
-        if (output->output != entered || output->scale == surface.windowScale) continue;
-        surface.windowScale = output->scale;
-        if (!surface.configured) return;
-        surface.shell->sizeBuffer(surface);
-        surface.shell->relayout();
-    }
-}
-
-void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
-
-wl_surface_listener makeSurfaceListener() {
-    wl_surface_listener listener = {};
-    listener.enter = onSurfaceEnter;
-    listener.leave = onSurfaceLeave;
-    return listener;
-}
-
-const wl_surface_listener surfaceListener = makeSurfaceListener();
 
 void onGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
     static_cast<WaylandShell*>(data)->bindGlobal(name, interface, version);
@@ -336,11 +209,10 @@ bool WaylandShell::connect() {
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, this);
     // The globals, then the outputs' and the seat's first events.
-    wl_display_roundtrip(display);
-    wl_display_roundtrip(display);
+    if (!roundtrip() || !roundtrip()) return false;
     if (!compositor || !wmBase) {
-        std::fprintf(stderr, "emberspire: the Wayland compositor offers no %s\n",
-                     compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
+        ShellLog::error("the Wayland compositor offers no %s",
+                        compositor ? "xdg_wm_base (xdg-shell)" : "wl_compositor");
         return false;
     }
     input.fullScreen = fullScreen;
@@ -349,112 +221,88 @@ bool WaylandShell::connect() {
     return true;
 }
 
-bool WaylandShell::makeRole(ShowSurface& surface) {
-    if (surface.output && layerShell) {
-        surface.layer = zwlr_layer_shell_v1_get_layer_surface(
-            layerShell, surface.surface, surface.output->output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-            kAppId);
-        zwlr_layer_surface_v1_add_listener(surface.layer, &layerListener, &surface);
-        zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-        // -1: over panels and bars too, whatever space they keep for themselves.
-        zwlr_layer_surface_v1_set_exclusive_zone(surface.layer, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(
-            surface.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
-        return true;
-    }
-    surface.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, surface.surface);
-    xdg_surface_add_listener(surface.xdgSurface, &xdgSurfaceListener, &surface);
-    surface.toplevel = xdg_surface_get_toplevel(surface.xdgSurface);
-    xdg_toplevel_add_listener(surface.toplevel, &toplevelListener, &surface);
-    xdg_toplevel_set_title(surface.toplevel, kTitle);
-    xdg_toplevel_set_app_id(surface.toplevel, kAppId);
-    if (surface.output) {
-        xdg_toplevel_set_fullscreen(surface.toplevel, surface.output->output);
-    } else if (decorations) {
-        surface.decoration =
-            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, surface.toplevel);
-        zxdg_toplevel_decoration_v1_set_mode(surface.decoration,
-                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    }
-    return true;
+SurfaceRoles WaylandShell::roles() const {
+    SurfaceRoles roles;
+    roles.compositor = compositor;
+    roles.wmBase = wmBase;
+    roles.layerShell = layerShell;
+    roles.decorations = decorations;
+    return roles;
 }
 
 bool WaylandShell::createWindow() {
     ShowSurface* surface = new ShowSurface();
-    surface->shell = this;
     surfaces.push_back(surface);
-    surface->surface = wl_compositor_create_surface(compositor);
-    wl_surface_add_listener(surface->surface, &surfaceListener, surface);
-    makeRole(*surface);
-    wl_surface_commit(surface->surface);
+    if (!askedSize(options, surface->fallbackWidth, surface->fallbackHeight)) {
+        surface->fallbackWidth = kDefaultWidth;
+        surface->fallbackHeight = kDefaultHeight;
+    }
+    surface->create(roles(), nullptr, kTitle, kAppId);
     return true;
 }
 
 void WaylandShell::createOutputSurface(WaylandOutput& output) {
     ShowSurface* surface = new ShowSurface();
-    surface->shell = this;
-    surface->output = &output;
     output.surface = surface;
     surfaces.push_back(surface);
-    surface->surface = wl_compositor_create_surface(compositor);
-    makeRole(*surface);
-    wl_surface_commit(surface->surface);
+    surface->create(roles(), &output, kTitle, kAppId);
     log.say("surface on output %u (%s)", output.name,
             surface->layer ? "layer shell" : "full-screen toplevel");
 }
 
-void WaylandShell::configured(ShowSurface& surface, int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0) return;
-    const bool resized = width != surface.width || height != surface.height || !surface.configured;
-    surface.width = width;
-    surface.height = height;
-    surface.configured = true;
-    if (!resized) return;
-    sizeBuffer(surface);
-    relayout();
-}
-
-// The buffer at the output's scale, so that a high-density output gets every pixel drawn; the
-// scale takes effect with the next frame's commit.
+// The buffer at the output's scale, so that a high-density output gets every pixel drawn.
 void WaylandShell::sizeBuffer(ShowSurface& surface) {
     const bool scalable =
         wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
-    surface.scale = !scalable ? 1 : surface.output ? surface.output->scale : surface.windowScale;
-    if (scalable) wl_surface_set_buffer_scale(surface.surface, surface.scale);
-    const int32_t width = surface.width * surface.scale;
-    const int32_t height = surface.height * surface.scale;
-    if (!surface.eglWindow) {
-        surface.eglWindow = wl_egl_window_create(surface.surface, width, height);
-        if (surface.eglWindow) surface.eglSurface = egl.createSurface(surface.eglWindow);
-        if (surface.eglSurface == EGL_NO_SURFACE) {
-            std::fprintf(stderr, "emberspire: EGL cannot draw on the surface (0x%x)\n",
-                         eglGetError());
-            failed = true;
-            return;
-        }
-    } else {
-        wl_egl_window_resize(surface.eglWindow, width, height, 0, 0);
+    const int32_t scale = surface.output ? surface.output->scale : surface.windowScale;
+    if (!surface.sizeBuffer(egl, scalable, scale)) {
+        ShellLog::error("EGL cannot draw on the surface (0x%x)", eglGetError());
+        failed = true;
+        return;
     }
     log.say("surface configured to %dx%d at scale %d", surface.width, surface.height,
             surface.scale);
 }
 
 void WaylandShell::destroySurface(ShowSurface*& surface) {
-    if (!surface) return;
-    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), surface), surfaces.end());
-    egl.destroySurface(surface->eglSurface);
-    if (surface->eglWindow) wl_egl_window_destroy(surface->eglWindow);
-    if (surface->frameCallback) wl_callback_destroy(surface->frameCallback);
-    if (surface->decoration) zxdg_toplevel_decoration_v1_destroy(surface->decoration);
-    if (surface->toplevel) xdg_toplevel_destroy(surface->toplevel);
-    if (surface->xdgSurface) xdg_surface_destroy(surface->xdgSurface);
-    if (surface->layer) zwlr_layer_surface_v1_destroy(surface->layer);
-    if (surface->surface) wl_surface_destroy(surface->surface);
-    delete surface;
+    ShowSurface* gone = surface;
+    if (!gone) return;
     surface = nullptr;
+    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), gone), surfaces.end());
+    if (gone->output) gone->output->surface = nullptr;
+    gone->destroy(egl);
+    delete gone;
+}
+
+// Acts on what the surfaces' listeners marked: closed surfaces go, resized ones get their buffers,
+// the window follows the scale of the output it entered; then the layout, once.
+void WaylandShell::settle() {
+    bool changed = false;
+    for (size_t i = surfaces.size(); i-- > 0;) {
+        ShowSurface* surface = surfaces[i];
+        if (surface->closeAsked) input.quit = true;
+        surface->closeAsked = false;
+        if (surface->closed) {
+            destroySurface(surface);
+            changed = true;
+            continue;
+        }
+        if (surface->entered) {
+            for (const WaylandOutput* output : outputs) {
+                if (output->output != surface->entered || output->scale == surface->windowScale)
+                    continue;
+                surface->windowScale = output->scale;
+                if (surface->configured) surface->resized = true;
+            }
+            surface->entered = nullptr;
+        }
+        if (surface->resized) {
+            surface->resized = false;
+            sizeBuffer(*surface);
+            changed = true;
+        }
+    }
+    if (changed) relayout();
 }
 
 // The outputs or the window changed: which surface shows which part of the view, and the view, in
@@ -473,7 +321,7 @@ void WaylandShell::relayout() {
         places.push_back(place);
         placed.push_back(surface);
     }
-    const bool allOutputs = !fullScreen || allMonitors;
+    const bool allOutputs = !fullScreen || session.allMonitors;
     int showing = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
         const ScreenRect part = outputPart(places, static_cast<int>(i), allOutputs);
@@ -489,11 +337,11 @@ void WaylandShell::relayout() {
     if (egl.makeCurrent(EGL_NO_SURFACE)) {
         show.reshape(view.width, view.height);
         if (spanning && !span.resize(view.width, view.height)) {
-            std::fprintf(stderr,
-                         "emberspire: OpenGL has no framebuffer of %dx%d to span the outputs; "
-                         "showing the primary output only\n",
-                         view.width, view.height);
-            allMonitors = false;
+            ShellLog::error(
+                "OpenGL has no framebuffer of %dx%d to span the outputs; "
+                "showing the primary output only",
+                view.width, view.height);
+            session.allMonitors = false;
             relayout();
             return;
         }
@@ -512,19 +360,19 @@ bool WaylandShell::start() {
     } else {
         createWindow();
     }
-    wl_display_roundtrip(display);
+    if (!roundtrip()) return false;
+    settle();
     if (!egl.makeCurrent(EGL_NO_SURFACE)) {
-        std::fprintf(stderr, "emberspire: EGL cannot make the OpenGL context current (0x%x)\n",
-                     eglGetError());
+        ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
         return false;
     }
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
-    if (!show.start(kDefaultWidth, kDefaultHeight, settings, linuxPlatform, readAhead.finish()))
+    if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,
+                    readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fps.create())
-        std::fprintf(stderr, "emberspire: no picture for the frame rate\n");
+    if (options.showFps && !fps.create()) ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
 }
@@ -537,10 +385,9 @@ bool WaylandShell::frameDue() const {
 
 void WaylandShell::present(ShowSurface& surface) {
     // The callback goes with the commit the swap makes.
-    surface.frameCallback = wl_surface_frame(surface.surface);
-    wl_callback_add_listener(surface.frameCallback, &frameListener, &surface);
+    surface.requestFrame();
     if (!egl.swap(surface.eglSurface)) {
-        std::fprintf(stderr, "emberspire: EGL cannot show the frame (0x%x)\n", eglGetError());
+        ShellLog::error("EGL cannot show the frame (0x%x)", eglGetError());
         failed = true;
     }
 }
@@ -588,7 +435,7 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
         wl_display_cancel_read(display);
         return false;
     }
-    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {StopSignal::fd(), POLLIN, 0}};
     if (poll(waits, 2, timeoutMilliseconds) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         return false;
@@ -601,37 +448,74 @@ bool WaylandShell::wait(int timeoutMilliseconds) {
     return wl_display_dispatch_pending(display) >= 0;
 }
 
+namespace {
+
+void onSyncDone(void* data, wl_callback* callback, uint32_t) {
+    wl_callback_destroy(callback);
+    *static_cast<bool*>(data) = true;
+}
+
+const wl_callback_listener syncListener = {onSyncDone};
+
+}  // namespace
+
+// A round trip that a stop signal ends at once and that gives up, saying so, when the compositor
+// has not answered within kAnswerSeconds: a hung compositor must not leave a saver that cannot be
+// stopped. False then, or when the compositor has gone.
+bool WaylandShell::roundtrip() {
+    bool answered = false;
+    wl_callback* callback = wl_display_sync(display);
+    wl_callback_add_listener(callback, &syncListener, &answered);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerSeconds);
+    while (!answered && !StopSignal::raised()) {
+        const double left =
+            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0.0) {
+            ShellLog::error("the Wayland compositor does not answer (waited %.0f s)",
+                            kAnswerSeconds);
+            break;
+        }
+        if (!wait(static_cast<int>(std::ceil(left * 1000.0)))) {
+            ShellLog::error("the Wayland compositor has gone away");
+            compositorGone = true;
+            break;
+        }
+    }
+    if (!answered) wl_callback_destroy(callback);
+    if (StopSignal::raised()) log.say("stopped by a signal");
+    return answered;
+}
+
 void WaylandShell::runLoop() {
-    const double period = options.framePeriod(true);
-    log.say("frames every %.3f s, paced by the compositor", period);
-    double next = show.clock.now();
+    FramePacer pacer;
+    pacer.period = options.framePeriod(true);
+    log.say("frames every %.3f s, paced by the compositor", pacer.period);
+    pacer.start(show.clock.now());
     while (!ending()) {
         if (wl_display_dispatch_pending(display) < 0) {
             compositorGone = true;
             break;
         }
+        settle();
         for (size_t i = 0; i < surfaces.size(); ++i)
             if (surfaces[i]->needsBlack) drawBlack(*surfaces[i]);
         if (ending()) break;
         const double now = show.clock.now();
         const bool due = frameDue();
-        if (due && (period <= 0.0 || now >= next)) {
+        if (due && pacer.due(now)) {
             frame();
-            if (period > 0.0) {
-                next += period;
-                // After a stall (a stopped process, a slow frame) start afresh instead of catching
-                // up.
-                if (next < now) next = now + period;
-            }
+            // The overrun is measured from the frame's start.
+            pacer.framed(now);
             if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
             continue;
         }
         // Nothing to draw until a frame callback, an event or the next frame's time.
-        const int timeout = due ? static_cast<int>(std::ceil((next - now) * 1000.0)) : -1;
+        const int timeout = due ? pacer.waitMilliseconds(now) : -1;
         if (!wait(timeout)) compositorGone = true;
     }
-    if (stopSignal) log.say("stopped by a signal");
-    if (compositorGone) std::fprintf(stderr, "emberspire: the Wayland compositor has gone away\n");
+    if (StopSignal::raised()) log.say("stopped by a signal");
+    if (compositorGone) ShellLog::error("the Wayland compositor has gone away");
 }
 
 void WaylandShell::teardown() {
@@ -643,7 +527,6 @@ void WaylandShell::teardown() {
     }
     while (!surfaces.empty()) {
         ShowSurface* surface = surfaces.back();
-        if (surface->output) surface->output->surface = nullptr;
         destroySurface(surface);
     }
     egl.release();
@@ -674,56 +557,36 @@ void WaylandShell::teardown() {
     display = nullptr;
 }
 
-namespace {
-
-bool openSignalPipe() {
-    if (signalPipe[0] >= 0) return true;
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction action = {};
-    action.sa_handler = onWaylandStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    return true;
-}
-
-}  // namespace
-
 int runWaylandShell(const ShellOptions& options, bool fallBack) {
     if (options.mode != ShellMode::Window && options.mode != ShellMode::FullScreen) {
-        std::fprintf(stderr,
-                     "emberspire: drawing into another program's window needs X11 (--x11)\n");
+        ShellLog::error("drawing into another program's window needs X11 (--x11)");
         return 2;
     }
-    if (!openSignalPipe()) {
-        std::fprintf(stderr, "emberspire: cannot make a pipe: %s\n", std::strerror(errno));
-        return 1;
+    LinuxSession session;
+    int status = 0;
+    if (!session.begin(options.overrides, status)) {
+        session.end();
+        return status;
     }
-    LinuxPlatform linuxPlatform;
-    setPlatform(&linuxPlatform);
-    WaylandShell* shell = new WaylandShell(options, linuxPlatform);
+    WaylandShell* shell = new WaylandShell(options, session);
     shell->fullScreen = options.mode == ShellMode::FullScreen;
-    loadUserSettings(shell->settings, shell->allMonitors);
-    std::string error;
-    int status = 2;
-    if (!options.overrides.apply(shell->settings, shell->allMonitors, error)) {
-        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
-    } else if (!shell->connect()) {
+    if (!shell->connect()) {
         const bool reached = shell->display != nullptr;
-        if (!reached && !fallBack)
-            std::fprintf(stderr, "emberspire: cannot reach a Wayland compositor\n");
+        if (!reached && !fallBack) ShellLog::error("cannot reach a Wayland compositor");
         status = reached || !fallBack ? 1 : kNoWaylandCompositor;
     } else {
         status = 1;
-        shell->readAhead.start(shell->settings);
+        shell->readAhead.start(session.settings);
         if (shell->start()) {
             shell->runLoop();
             status = shell->compositorGone || shell->failed ? 1 : 0;
         }
     }
+    // Stopped before the show began: as cleanly as after.
+    if (StopSignal::raised() && !shell->compositorGone && !shell->failed) status = 0;
     shell->teardown();
     delete shell;
-    setPlatform(nullptr);
+    session.end();
     return status;
 }
 

@@ -1,9 +1,17 @@
-// The native Wayland front end: the show in an xdg_toplevel window, or full screen on every
-// output through layer-shell surfaces (an xdg_toplevel made full screen on each output where the
-// compositor has no layer shell), paced by frame callbacks.
+// The native Wayland front end. Modes:
+//   --window      an xdg_toplevel window (server-side decorations where offered), sized by
+//                 --geometry WxH or the compositor; Escape, q or closing it ends it
+//   --fullscreen  a layer-shell overlay surface on every output (a full-screen xdg_toplevel on each
+//                 where the compositor has no layer shell), the show on the primary output or
+//                 spanning all; any key, button or pointer movement ends it
+// Supported: outputs coming and going, each output's integer scale, frames paced by frame
+// callbacks and -delay or --max-fps; SIGTERM and SIGINT end it.
+// Not supported: drawing into another program's window (--root, --window-id, $XSCREENSAVER_WINDOW)
+// and -display, which are X11's; placing the window; fractional scales (drawn at the next whole
+// scale by the compositor).
 #pragma once
 
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellOptions.h"
 
 namespace es {
 

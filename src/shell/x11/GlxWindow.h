@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "shell/common/MonitorLayout.h"
-#include "shell/x11/ShellLog.h"
+#include "shell/linux/ShellLog.h"
 
 namespace es {
 

@@ -1,5 +1,7 @@
 #include "shell/x11/X11Host.h"
 
+#include "shell/linux/ShellLog.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -29,10 +31,10 @@ unsigned long environmentWindow() {
     const char* text = std::getenv("XSCREENSAVER_WINDOW");
     if (!text) return 0;
     if (parseWindowId(text, id)) return id;
-    std::fprintf(stderr,
-                 "emberspire: XSCREENSAVER_WINDOW=\"%s\" is not a window id; drawing on the root "
-                 "window\n",
-                 text);
+    ShellLog::error(
+        "XSCREENSAVER_WINDOW=\"%s\" is not a window id; drawing on the root "
+        "window",
+        text);
     return 0;
 }
 
@@ -70,7 +72,7 @@ bool X11Host::openDisplay(const ShellOptions& options) {
     if (!display) {
         const char* name =
             options.display.empty() ? std::getenv("DISPLAY") : options.display.c_str();
-        std::fprintf(stderr, "emberspire: cannot open the X display %s\n", name ? name : "(unset)");
+        ShellLog::error("cannot open the X display %s", name ? name : "(unset)");
         return false;
     }
     installErrorTrap();
@@ -153,9 +155,8 @@ void X11Host::grabInput() {
         }
     }
     if (!grabbedKeyboard || !grabbedPointer)
-        std::fprintf(stderr,
-                     "emberspire: could not grab the %s; input elsewhere will not end the show\n",
-                     grabbedKeyboard ? "pointer" : "keyboard");
+        ShellLog::error("could not grab the %s; input elsewhere will not end the show",
+                        grabbedKeyboard ? "pointer" : "keyboard");
     Window rootReturn = 0;
     Window child = 0;
     int winX = 0;
@@ -181,10 +182,10 @@ bool X11Host::choose(const ShellOptions& options, const ShellLog& log) {
                 const unsigned maxWidth = static_cast<unsigned>(screenWidth);
                 const unsigned maxHeight = static_cast<unsigned>(screenHeight);
                 if (width > maxWidth || height > maxHeight) {
-                    std::fprintf(stderr,
-                                 "emberspire: a %ux%u window does not fit the %ux%u screen; it is "
-                                 "made to fit\n",
-                                 width, height, maxWidth, maxHeight);
+                    ShellLog::error(
+                        "a %ux%u window does not fit the %ux%u screen; it is "
+                        "made to fit",
+                        width, height, maxWidth, maxHeight);
                     width = std::min(width, maxWidth);
                     height = std::min(height, maxHeight);
                 }
@@ -218,8 +219,7 @@ bool X11Host::choose(const ShellOptions& options, const ShellLog& log) {
     XWindowAttributes attributes = {};
     const Status ok = XGetWindowAttributes(display, window, &attributes);
     if (endTrap(display) || !ok) {
-        std::fprintf(stderr, "emberspire: 0x%lx is not a window\n",
-                     static_cast<unsigned long>(window));
+        ShellLog::error("0x%lx is not a window", static_cast<unsigned long>(window));
         window = 0;
         return false;
     }

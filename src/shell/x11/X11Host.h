@@ -6,8 +6,8 @@
 #include <X11/Xlib.h>
 
 #include "shell/common/MonitorLayout.h"
-#include "shell/x11/ShellLog.h"
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellLog.h"
+#include "shell/linux/ShellOptions.h"
 
 namespace es {
 

@@ -1,18 +1,15 @@
 #include "shell/x11/X11Shell.h"
 
-#include "base/Settings.h"
-#include "base/platform.h"
 #include "shell/common/DrawableLimit.h"
-#include "shell/common/FrameClock.h"
 #include "shell/common/MotionTolerance.h"
-#include "shell/common/ShowRunner.h"
-#include "shell/linux/KeyFileSettingsStore.h"
-#include "shell/linux/LinuxPlatform.h"
-#include "shell/linux/LoadFailure.h"
+#include "shell/linux/FramePacer.h"
+#include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/ShellLog.h"
+#include "shell/linux/ShowLifecycle.h"
+#include "shell/linux/StopSignal.h"
 #include "shell/x11/FpsOverlay.h"
 #include "shell/x11/GlxWindow.h"
-#include "shell/x11/ShellLog.h"
 #include "shell/x11/X11ErrorTrap.h"
 #include "shell/x11/X11Host.h"
 
@@ -22,50 +19,34 @@
 #include <X11/keysym.h>
 
 #include <poll.h>
-#include <signal.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <string>
 
 namespace es {
 
 namespace {
 
-volatile sig_atomic_t stopSignal = 0;
-
-extern "C" void onX11StopSignal(int) { stopSignal = 1; }
-
 struct X11Shell {
     const ShellOptions& options;
-    LinuxPlatform& linuxPlatform;
+    LinuxSession& session;
     ShellLog log;
-
-    Settings settings;
-    bool allMonitors = true;
 
     X11Host host;
     GlxWindow glx;
     ScreenRect targetRect;
     DrawableLimit limit;  // the context's and the screen's, once the context is current
 
-    FrameClock clock;
-    FrameTiming timing;
-    ShowRunner show;
+    ShowLifecycle show;
     PackReadAhead readAhead;  // from before the display is opened to the show's start
     FpsOverlay fps;
     bool swapControl = false;
     bool quit = false;
 
-    X11Shell(const ShellOptions& o, LinuxPlatform& p) : options(o), linuxPlatform(p) {
+    X11Shell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
         log.verbose = options.verbose;
     }
 
-    bool ending() const {
-        return quit || stopSignal || untrappedErrorSeen() || linuxPlatform.quitRequested;
-    }
+    bool ending() const { return quit || untrappedErrorSeen() || session.stopping(); }
 
     bool createGlWindow();
     bool startShow();
@@ -77,57 +58,55 @@ struct X11Shell {
     void teardown();
 };
 
-// Says so when a drawable of width × height had to be cut to the limit.
-bool clampDrawable(const DrawableLimit& limit, int32_t& width, int32_t& height) {
-    const int32_t askedWidth = width;
-    const int32_t askedHeight = height;
-    if (!limit.clamp(width, height)) return false;
-    std::fprintf(stderr,
-                 "emberspire: a %dx%d drawing area is more than OpenGL and the screen "
-                 "allow; it is made %dx%d\n",
-                 askedWidth, askedHeight, width, height);
-    return true;
-}
+constexpr const char* kTooLarge = "drawing area is more than OpenGL and the screen allow";
 
 bool X11Shell::createGlWindow() {
-    targetRect = host.glRect(allMonitors);
+    targetRect = host.glRect(session.allMonitors);
+    const int32_t askedWidth = targetRect.width;
+    const int32_t askedHeight = targetRect.height;
+    // Nothing is made larger than the screen, not even until the context can say its own limit:
+    // some drivers crash on a drawable the size of a huge host window.
+    const DrawableLimit screen{DisplayWidth(host.display, host.screen),
+                               DisplayHeight(host.display, host.screen)};
+    screen.clamp(targetRect.width, targetRect.height);
     const bool embedded = options.mode == ShellMode::Embed;
     const bool lowered = embedded && host.window == RootWindow(host.display, host.screen);
     // Inside a root window nothing may manage or decorate the show.
     if (!glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, log))
         return false;
-    limit = DrawableLimit::ofContext().within(DisplayWidth(host.display, host.screen),
-                                              DisplayHeight(host.display, host.screen));
-    if (clampDrawable(limit, targetRect.width, targetRect.height))
-        glx.resize(targetRect.width, targetRect.height);
+    limit = DrawableLimit::ofContext().within(screen.width, screen.height);
+    // Said once, of the size asked for.
+    int32_t width = askedWidth;
+    int32_t height = askedHeight;
+    if (!clampDrawable(limit, width, height, kTooLarge)) return true;
+    if (width != targetRect.width || height != targetRect.height) glx.resize(width, height);
+    targetRect.width = width;
+    targetRect.height = height;
     return true;
 }
 
 bool X11Shell::startShow() {
-    // Seeded once with the calendar time in whole seconds: every later draw comes from it.
-    const bool started = show.start(settings, static_cast<uint32_t>(std::time(nullptr)),
-                                    targetRect.width, targetRect.height, readAhead.finish());
+    if (!show.start(targetRect.width, targetRect.height, session.settings, session.platform,
+                    readAhead.finish()))
+        return false;
     if (options.showFps && !fps.create(host.display))
-        std::fprintf(stderr, "emberspire: no \"fixed\" font for the frame rate\n");
+        ShellLog::error("no \"fixed\" font for the frame rate");
     swapControl = glx.enableSwapControl(host.screen);
     log.say("swap control %s; frames every %.3f s", swapControl ? "on" : "not available",
             options.framePeriod(swapControl));
-    clock.start();
-    if (started && !linuxPlatform.quitRequested) return true;
-    reportLoadFailure(show.failure(), settings.dataPath);
-    return false;
+    return true;
 }
 
 void X11Shell::frame() {
-    show.frame(timing.step(clock.now()));
-    if (options.showFps) fps.draw(clock.now(), targetRect.width, targetRect.height);
+    show.frame();
+    if (options.showFps) fps.draw(show.clock.now(), targetRect.width, targetRect.height);
     glx.present();
 }
 
 void X11Shell::resize(int width, int height) {
     int32_t w = width;
     int32_t h = height;
-    clampDrawable(limit, w, h);
+    clampDrawable(limit, w, h, kTooLarge);
     if (w == targetRect.width && h == targetRect.height) return;
     targetRect.width = w;
     targetRect.height = h;
@@ -140,7 +119,7 @@ void X11Shell::resize(int width, int height) {
 void X11Shell::relayout() {
     if (options.mode != ShellMode::FullScreen) return;
     host.coverScreen();
-    const ScreenRect rect = host.glRect(allMonitors);
+    const ScreenRect rect = host.glRect(session.allMonitors);
     XMoveWindow(host.display, glx.window, rect.x, rect.y);
     targetRect.x = rect.x;
     targetRect.y = rect.y;
@@ -203,8 +182,9 @@ void X11Shell::handle(const XEvent& event) {
 void X11Shell::runLoop() {
     Display* display = host.display;
     const int connection = ConnectionNumber(display);
-    const double period = options.framePeriod(swapControl);
-    double next = clock.now();
+    FramePacer pacer;
+    pacer.period = options.framePeriod(swapControl);
+    pacer.start(show.clock.now());
     while (!ending()) {
         while (!ending() && XPending(display)) {
             XEvent event;
@@ -212,29 +192,24 @@ void X11Shell::runLoop() {
             handle(event);
         }
         if (ending()) break;
-        const double now = clock.now();
-        if (period > 0.0 && now < next) {
-            // Sleep until the next frame is due or the server has something to say.
-            pollfd wait = {connection, POLLIN, 0};
-            poll(&wait, 1, static_cast<int>(std::ceil((next - now) * 1000.0)));
+        const double now = show.clock.now();
+        if (!pacer.due(now)) {
+            // Sleep until the next frame is due, the server has something to say or a stop comes.
+            pollfd waits[2] = {{connection, POLLIN, 0}, {StopSignal::fd(), POLLIN, 0}};
+            poll(waits, 2, pacer.waitMilliseconds(now));
             continue;
         }
         frame();
-        if (period > 0.0) {
-            next += period;
-            // A frame that ran past its slot (a slow renderer, a stopped process) is followed by a
-            // whole period of rest, not by the next frame at once and no catching up.
-            const double end = clock.now();
-            if (next < end) next = end + period;
-        }
+        // The overrun is measured from the frame's end.
+        pacer.framed(show.clock.now());
     }
-    if (stopSignal) log.say("stopped by a signal");
+    if (StopSignal::raised()) log.say("stopped by a signal");
     // Drawing into a window that was just destroyed fails before its DestroyNotify arrives.
     if (untrappedErrorSeen()) host.vanished();
     if (host.gone) {
         log.say("the window was destroyed");
     } else if (untrappedErrorSeen()) {
-        std::fprintf(stderr, "emberspire: X error: %s\n", untrappedErrorText());
+        ShellLog::error("X error: %s", untrappedErrorText());
     }
 }
 
@@ -242,7 +217,7 @@ void X11Shell::teardown() {
     if (!host.display) return;
     // A host destroyed under us took our windows with it; the X errors that follow are expected.
     beginTrap(host.display);
-    if (show.scene) {
+    if (show.runner.scene) {
         show.stop();
         log.say("scene shut down");
     }
@@ -255,7 +230,7 @@ void X11Shell::teardown() {
 }
 
 int run(X11Shell& shell) {
-    shell.readAhead.start(shell.settings);
+    shell.readAhead.start(shell.session.settings);
     if (!shell.host.openDisplay(shell.options)) return 1;
     if (!shell.host.choose(shell.options, shell.log)) {
         shell.teardown();
@@ -276,26 +251,14 @@ int run(X11Shell& shell) {
 }  // namespace
 
 int runX11Shell(const ShellOptions& options) {
-    LinuxPlatform linuxPlatform;
-    setPlatform(&linuxPlatform);
-
-    struct sigaction action = {};
-    action.sa_handler = onX11StopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-
-    X11Shell* shell = new X11Shell(options, linuxPlatform);
-    loadUserSettings(shell->settings, shell->allMonitors);
-    std::string error;
-    int status = 2;
-    if (!options.overrides.apply(shell->settings, shell->allMonitors, error)) {
-        std::fprintf(stderr, "emberspire: %s\n", error.c_str());
-    } else {
+    LinuxSession session;
+    int status = 0;
+    if (session.begin(options.overrides, status)) {
+        X11Shell* shell = new X11Shell(options, session);
         status = run(*shell);
+        delete shell;
     }
-    delete shell;
-    setPlatform(nullptr);
+    session.end();
     return status;
 }
 

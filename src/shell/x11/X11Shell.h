@@ -5,13 +5,16 @@
 //   --root, --window-id ID, $XSCREENSAVER_WINDOW
 //                 inside another program's window (XScreenSaver, xsecurelock), following its
 //                 size; input never ends it, SIGTERM and SIGINT do
-// Not supported: Wayland without XWayland, drawing into a window of another screen than the
-// default one, and more than one show per process (XScreenSaver starts one per monitor).
+// Supported: -display NAME, monitors by XRandR, frames paced by -delay, --max-fps or the swap
+// interval, the drawable cut to the screen and the context's limit before it is made.
+// Not supported: drawing into a window of another screen than the default one, and more than one
+// show per process (XScreenSaver starts one per monitor). A Wayland session is served by the
+// Wayland front end (shell/wayland), or here through XWayland with --x11.
 // Built from the host window (X11Host), the OpenGL window (GlxWindow), the X error trap and the
 // show runner every front end shares.
 #pragma once
 
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellOptions.h"
 
 namespace es {
 

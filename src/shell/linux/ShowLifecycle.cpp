@@ -1,4 +1,4 @@
-#include "shell/wayland/ShowLifecycle.h"
+#include "shell/linux/ShowLifecycle.h"
 
 #include "base/Settings.h"
 #include "shell/linux/LinuxPlatform.h"

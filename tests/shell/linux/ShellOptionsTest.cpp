@@ -1,4 +1,4 @@
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +23,38 @@ bool parse(const std::vector<const char*>& words, ShellOptions& options, std::st
     return options.parse(static_cast<int>(words.size()), words.data(), error);
 }
 
-TEST(ShellOptions, ChoosesTheMode) {
+// The mode, and the display system: --x11 and --wayland with one dash or two, anywhere, the last
+// one winning.
+TEST(ShellOptions, ChoosesTheModeAndTheDisplaySystem) {
     EnvironmentWindow none(nullptr);
+    constexpr DisplaySystem kEither = DisplaySystem::Either;
     struct Case {
         const char* name;
         std::vector<const char*> words;
         ShellMode mode;
+        DisplaySystem system;
     } cases[] = {
-        {"nothing", {}, ShellMode::Window},
-        {"window", {"--window"}, ShellMode::Window},
-        {"full screen", {"--fullscreen"}, ShellMode::FullScreen},
-        {"root, one dash", {"-root"}, ShellMode::Embed},
-        {"window id", {"-window-id", "0x2a"}, ShellMode::Embed},
-        {"config", {"--config"}, ShellMode::Configure},
-        {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless},
-        {"help", {"--help"}, ShellMode::Help},
+        {"nothing", {}, ShellMode::Window, kEither},
+        {"window", {"--window"}, ShellMode::Window, kEither},
+        {"full screen", {"--fullscreen"}, ShellMode::FullScreen, kEither},
+        {"root, one dash", {"-root"}, ShellMode::Embed, kEither},
+        {"window id", {"-window-id", "0x2a"}, ShellMode::Embed, kEither},
+        {"config", {"--config"}, ShellMode::Configure, kEither},
+        {"headless anywhere", {"--frames", "3", "--headless"}, ShellMode::Headless, kEither},
+        {"help", {"--help"}, ShellMode::Help, kEither},
         {"xscreensaver's common options",
          {"-root", "-install", "-visual", "default", "-fps", "-delay", "20000"},
-         ShellMode::Embed},
+         ShellMode::Embed,
+         kEither},
+        {"x11", {"--x11", "--fullscreen"}, ShellMode::FullScreen, DisplaySystem::X11},
+        {"wayland, one dash",
+         {"-fullscreen", "-wayland"},
+         ShellMode::FullScreen,
+         DisplaySystem::Wayland},
+        {"the last one wins",
+         {"--wayland", "--window", "-x11"},
+         ShellMode::Window,
+         DisplaySystem::X11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +62,7 @@ TEST(ShellOptions, ChoosesTheMode) {
         std::string error;
         ASSERT_TRUE(parse(c.words, options, error)) << error;
         EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.displaySystem, c.system);
     }
 }
 
@@ -147,8 +162,6 @@ TEST(ShellOptions, RefusesBadWordsInOneStyle) {
         std::vector<const char*> words;
         std::string error;
     } cases[] = {
-        {{"--dragons", "9"}, "--dragons must be 1 to 6, not 9"},
-        {{"-dragons=0"}, "--dragons must be 1 to 6, not 0"},
         {{"--window-id"}, "--window-id needs a value (see emberspire --help)"},
         {{"--window-id", "0x"}, "--window-id must be 1 to 4294967295, not 0x"},
         {{"--window-id", "-5"}, "--window-id must be 1 to 4294967295, not -5"},

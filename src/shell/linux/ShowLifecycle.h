@@ -1,6 +1,6 @@
-// The show runner with the clock the Wayland front end paces it by: the one place that front end
-// starts, reshapes, advances and stops the show, so it holds only its surfaces, its context and its
-// events.
+// The show runner with the clock the desktop front ends advance it by: the one place such a front
+// end starts, reshapes, advances and stops the show, so it holds only its windows or surfaces, its
+// context and its events.
 #pragma once
 
 #include "shell/common/FrameClock.h"

@@ -1,5 +1,5 @@
-// The command line of the Linux program: which mode, which window, the frame pacing, the
-// XScreenSaver common options (with one or two dashes) and the settings overrides.
+// The command line of the Linux program: which mode, which display system, which window, the frame
+// pacing, the XScreenSaver common options (with one or two dashes) and the settings overrides.
 #pragma once
 
 #include "shell/common/SettingsOverrides.h"
@@ -18,8 +18,15 @@ enum class ShellMode {
     Help,
 };
 
+enum class DisplaySystem {
+    Either,  // Wayland when $WAYLAND_DISPLAY names a compositor, X11 otherwise
+    X11,
+    Wayland,
+};
+
 struct ShellOptions {
     ShellMode mode = ShellMode::Window;
+    DisplaySystem displaySystem = DisplaySystem::Either;  // --x11, --wayland: the last one wins
     bool modeGiven = false;
     bool root = false;         // -root: $XSCREENSAVER_WINDOW, else the virtual root or the root
     bool hasWindowId = false;  // -window-id wins over -root
@@ -44,6 +51,8 @@ struct ShellOptions {
     double framePeriod(bool swapControl) const;
 
     static const char* usage();
+    // The display-system options, printed after the settings overrides.
+    static const char* displayUsage();
 };
 
 // A window id as XScreenSaver and xsecurelock give it: decimal, or hexadecimal after 0x.

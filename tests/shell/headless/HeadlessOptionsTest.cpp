@@ -75,6 +75,7 @@ TEST(HeadlessOptions, AcceptsEveryForm) {
          2,
          640},
         {"-- at the end", {"--seed", "4", "--frames", "4", "--"}, 4, 4, 640},
+        {"a display system, passed on", {"--x11", "--seed", "2", "-wayland"}, 2, 0, 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +106,6 @@ TEST(HeadlessOptions, RefusesBadValuesInOneStyle) {
         {{"--size", "99999x10"}, "--size width must be 1 to 16384, not 99999"},
         {{"--shot-every", "0"}, "--shot-every must be 1 to 9223372036854775807, not 0"},
         {{"--shots", "out"}, "--shots needs --shot-every"},
-        {{"--dragons", "0"}, "--dragons must be 1 to 6, not 0"},
         {{"--frames"}, "--frames needs a value (see emberspire --headless --help)"},
         {{"--wobble"}, "unknown option --wobble (see emberspire --headless --help)"},
         {{"stray"}, "unexpected argument \"stray\" (see emberspire --headless --help)"},

@@ -1,4 +1,4 @@
-#include "shell/x11/ShellOptions.h"
+#include "shell/linux/ShellOptions.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +35,8 @@ const KnownOption kShellOptions[] = {
     {"install"},
     {"no-install"},
     {"mono"},
+    {"x11"},
+    {"wayland"},
 };
 
 }  // namespace
@@ -114,6 +116,10 @@ bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) 
             geometry = word.value;
         } else if (word.is("display")) {
             display = word.value;
+        } else if (word.is("x11")) {
+            displaySystem = DisplaySystem::X11;
+        } else if (word.is("wayland")) {
+            displaySystem = DisplaySystem::Wayland;
         }
         // -visual: the visual is chosen by score; -install: every visual gets its own colormap
         // anyway; -mono: the show has no monochrome form. All three are XScreenSaver's to give.
@@ -154,6 +160,13 @@ const char* ShellOptions::usage() {
            "Every option may also be given with one dash, and a value as --option=VALUE.\n"
            "XScreenSaver's -visual, -install and -mono are accepted and need nothing here.\n"
            "Settings for this run (over the saved ones):\n";
+}
+
+const char* ShellOptions::displayUsage() {
+    return "Display system (else Wayland when $WAYLAND_DISPLAY names a compositor, X11 "
+           "otherwise):\n"
+           "  --x11                  draw on the X display\n"
+           "  --wayland              draw on the Wayland compositor\n";
 }
 
 }  // namespace es

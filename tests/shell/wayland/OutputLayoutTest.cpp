@@ -1,7 +1,6 @@
-// Where the show goes across outputs, and which EGL config it draws into.
+// Where the show goes across outputs.
 #include <gtest/gtest.h>
 
-#include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/OutputLayout.h"
 
 namespace es {
@@ -33,17 +32,6 @@ TEST(OutputLayout, PrimaryOnlyShowsOnOneOutputAtItsOwnSize) {
     EXPECT_TRUE(same(outputPart(outputs, 0, false), ScreenRect{}));
     EXPECT_TRUE(same(outputPart(outputs, 2, false), ScreenRect{}));
     EXPECT_TRUE(same(showView({}, false), ScreenRect{}));
-}
-
-TEST(EglConfig, TakesExactlyEightBitsWithoutAlphaAndTheDepthNearest24) {
-    const EglConfigInfo configs[] = {
-        {10, 10, 10, 2, 24},  // listed first by EGL, and wrong
-        {8, 8, 8, 8, 24},     // alpha would make the show see-through
-        {8, 8, 8, 0, 32},    {8, 8, 8, 0, 24}, {8, 8, 8, 0, 0},
-    };
-    EXPECT_EQ(chooseEglConfig(configs, 5), 3);
-    EXPECT_EQ(chooseEglConfig(configs, 3), 2);
-    EXPECT_EQ(chooseEglConfig(configs, 2), -1);
 }
 
 }  // namespace

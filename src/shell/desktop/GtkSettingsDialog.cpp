@@ -1,4 +1,4 @@
-#include "shell/x11/GtkSettingsDialog.h"
+#include "shell/desktop/GtkSettingsDialog.h"
 
 #include "base/Settings.h"
 #include "base/platform.h"
