@@ -401,9 +401,9 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         modelPath.c_str(), decimal(scale).c_str(), decimal(longest * scale).c_str(),
         decimal(kDragonLength).c_str());
     std::printf(
-        "%s: %zu of %zu vertices lost weight to their heaviest joint (at most %s of a "
+        "%s: %zu of %zu vertices lost weight to their heaviest joint (at most %.2f of a "
         "vertex's weight); %zu had no weight and follow their mesh's joint\n",
-        modelPath.c_str(), lost, total, decimal(mostLost).c_str(), unweighted);
+        modelPath.c_str(), lost, total, static_cast<double>(mostLost), unweighted);
     rest = poseAt(skeleton, nullptr, 0.0, scale);
 
     // Skins: the first base-colour texture, else the materials' base colours in a palette.

@@ -231,8 +231,9 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
 }
 
 std::string meshLabel(const aiNode* node, const aiMesh* mesh, uint32_t index) {
+    // The node's name, which artists give; a node of several meshes adds the mesh's.
     std::string label = node->mName.length ? node->mName.C_Str() : "";
-    if (mesh->mName.length && label != mesh->mName.C_Str())
+    if (mesh->mName.length && (label.empty() || node->mNumMeshes > 1))
         label += (label.empty() ? "" : "/") + std::string(mesh->mName.C_Str());
     if (label.empty()) label = "mesh " + std::to_string(index);
     return label.substr(0, 31);

@@ -69,7 +69,8 @@ ImportedTexture plainTexture(Colour colour, float alpha);
 bool tgaTexture(const Image& image, ImportedTexture& out);
 // The node's transform down from the scene's root.
 aiMatrix4x4 globalTransform(const aiNode* node);
-// "node", "node/mesh" or the mesh's index, cut to fit a 32-byte MS3D name.
+// "node", "node/mesh" (a node of several meshes), "mesh" or "mesh N", cut to fit a 32-byte MS3D
+// name.
 std::string meshLabel(const aiNode* node, const aiMesh* mesh, uint32_t index);
 // Lower-case copy.
 std::string lowered(std::string text);
