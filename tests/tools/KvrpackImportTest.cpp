@@ -258,15 +258,67 @@ TEST_F(KvrpackImport, ATexturedSceneBecomesACityWithItsRolesBoxesAndTextures) {
     ASSERT_EQ(brick.size(), pack.entries[8].size());
     EXPECT_EQ(0, pack.entries[8][17] & 0x30) << "the grass TGA, rewritten bottom to top";
     EXPECT_EQ(brick[18], pack.entries[8][18 + 3 * 4 * 3]) << "its top row now comes last";
-    const std::vector<unsigned char>& stone = pack.entries[2];
-    ASSERT_GT(stone.size(), 20u);
-    EXPECT_EQ(255, stone[18]);  // blue first
-    EXPECT_EQ(64, stone[19]);
-    EXPECT_EQ(128, stone[20]);
+    // The hall's plain colour: a cell of the colours' texture (8 x 8, a 4-pixel cell for each of
+    // the three materials), which all its corners map to.
+    const Ms3dTriangle& hall = m.triangles[m.groups[1].triangleIndices[0]];
+    EXPECT_FLOAT_EQ(0.75f, hall.s[0]);
+    EXPECT_FLOAT_EQ(0.25f, hall.t[0]);
+    const std::vector<unsigned char>& colours = pack.entries[2];
+    ASSERT_EQ(18u + 8 * 8 * 3, colours.size());
+    const size_t stone = 18 + (5 * 8 + 6) * 3;  // column 6, row 2 from the top, stored 5th
+    EXPECT_EQ(255, colours[stone]);             // blue first
+    EXPECT_EQ(64, colours[stone + 1]);
+    EXPECT_EQ(128, colours[stone + 2]);
     for (size_t e = 1; e < 10; ++e) EXPECT_EQ(uint32_t{kEntryTga}, pack.types[e]) << e;
 }
 
+// A chain of `joints` joints with one triangle bound to the last.
+void writeChain(const std::string& file, int joints) {
+    GltfScene scene;
+    for (int j = 0; j < joints; ++j) {
+        scene.nodes.push_back(
+            {"bone" + std::to_string(j), {0, j ? 1.0f : 0.0f, 0}, {0, 0, 0, 1}, {}, -1, -1});
+        if (j) scene.nodes[j - 1].children = {j};
+        scene.skinJoints.push_back(j);
+        scene.inverseBinds.push_back(translationMatrix(0, -static_cast<float>(j), 0));
+    }
+    scene.nodes.push_back({"mesh", {0, 0, 0}, {0, 0, 0, 1}, {}, 0, 0});
+    scene.roots = {0, joints};
+    GltfMesh mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const unsigned short last = static_cast<unsigned short>(joints - 1);
+    mesh.joints = {{last, 0, 0, 0}, {last, 0, 0, 0}, {last, 0, 0, 0}};
+    mesh.weights = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    mesh.indices = {0, 1, 2};
+    scene.meshes = {mesh};
+    scene.tracks = {{"Fly", 0, {0.0f, 1.0f}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
+    ASSERT_TRUE(scene.write(file));
+}
+
+// Two meshes of 40000 vertices each: more than one MS3D model holds.
+void writeHuge(const std::string& file) {
+    GltfScene scene;
+    GltfMesh mesh;
+    for (int v = 0; v < 40000; ++v) {
+        mesh.positions.push_back({static_cast<float>(v % 200), static_cast<float>(v / 200), 0});
+        mesh.normals.push_back({0, 0, 1});
+    }
+    for (int v = 0; v + 201 < 40000; v += 2) {
+        const unsigned short a = static_cast<unsigned short>(v);
+        mesh.indices.insert(mesh.indices.end(), {a, static_cast<unsigned short>(a + 1),
+                                                 static_cast<unsigned short>(a + 200)});
+    }
+    scene.meshes = {mesh, mesh};
+    scene.nodes = {{"a", {0, 0, 0}, {0, 0, 0, 1}, {}, 0, -1},
+                   {"b", {0, 0, 5}, {0, 0, 0, 1}, {}, 1, -1}};
+    scene.roots = {0, 1};
+    ASSERT_TRUE(scene.write(file));
+}
+
 TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
+    writeChain(path("chain.gltf"), 130);
+    writeHuge(path("huge.gltf"));
     writeStrip("strip.gltf");
     writeCity("city.gltf");
     std::filesystem::create_directory(path("sub"));
@@ -300,6 +352,10 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
          "either a model or --image"},
         {{"--as", "city", path("sub/escape.gltf")}, 1, "lies outside the model's folder"},
         {{"--as", "city", path("city.gltf"), "--scale", "0"}, 2, "--scale must be"},
+        {{"--as", "dragon", path("chain.gltf")}, 1, "the dragon would have 130 joints"},
+        {{"--as", "city", path("huge.gltf")},
+         1,
+         "the meshes hold 79800 vertices and 39800 triangles; an MS3D model holds at most 65535"},
     };
     for (const Row& row : rows) {
         std::vector<std::string> args = {"import"};

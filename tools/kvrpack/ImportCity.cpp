@@ -29,7 +29,9 @@ const char* roleWord(Role role) {
 const std::vector<std::string> kSceneryWords = {"ground", "terrain", "floor", "road",
                                                 "street", "water",   "grass", "plane"};
 constexpr int32_t kBuildingSlots = kTranslucentMaterial - 1;  // materials 0 to 6
-constexpr int32_t kMaxMaterials = 128;  // a group's material is one signed byte
+constexpr int32_t kMaxMaterials = 128;
+// Untextured building materials share one slot, whose texture holds their base colours.
+constexpr int64_t kColourSlot = -2;  // a group's material is one signed byte
 
 struct Instance {
     const aiNode* node;
@@ -82,8 +84,9 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
 
     // Slots: source materials by role, in the order their groups come.
     std::map<std::pair<Role, uint32_t>, int32_t> slotOf;
-    std::vector<int64_t> sourceOfSlot(kTranslucentMaterial + 1, -1);  // -1 an unused filler
-    int32_t buildings = 0, sceneryTaken = 0;
+    // -1 an unused filler, kColourSlot the buildings' colours.
+    std::vector<int64_t> sourceOfSlot(kTranslucentMaterial + 1, -1);
+    int32_t buildings = 0, sceneryTaken = 0, colours = -1;
     size_t counts[3] = {0, 0, 0};
     for (const Instance& instance : instances) {
         ++counts[static_cast<int>(instance.role)];
@@ -91,14 +94,21 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
         const auto key = std::make_pair(instance.role, material);
         if (slotOf.count(key)) continue;
         int32_t slot = 0;
+        const bool coloured = instance.role == Role::Building && !source.textured(material);
+        if (coloured && colours >= 0) {
+            slotOf[key] = colours;
+            continue;
+        }
         if (instance.role == Role::Building) {
             if (buildings == kBuildingSlots)
                 return fail(kExitInvalid,
                             modelPath + ": the buildings use more than " +
                                 std::to_string(kBuildingSlots) + " materials; a city's buildings " +
-                                "take materials 0 to 6 (mark some as scenery with --scenery, or " +
-                                "let buildings share materials)");
+                                "take materials 0 to 6, one for each texture and one for all " +
+                                "their plain colours (mark some as scenery with --scenery, or " +
+                                "let buildings share textures)");
             slot = buildings++;
+            if (coloured) colours = slot;
         } else if (instance.role == Role::Translucent) {
             slot = kTranslucentMaterial;
             if (sourceOfSlot[slot] >= 0) {
@@ -119,19 +129,22 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
                                           std::to_string(slot + 1) + " materials; a group " +
                                           "names its material in one signed byte, so at most 128");
         if (slot >= static_cast<int32_t>(sourceOfSlot.size())) sourceOfSlot.resize(slot + 1, -1);
-        sourceOfSlot[slot] = material;
+        sourceOfSlot[slot] = coloured ? kColourSlot : material;
         slotOf[key] = slot;
     }
+    std::vector<Uv> centres;
+    const Image palette = source.palette(centres);
 
     MeshBuilder builder;
-    std::vector<std::pair<std::string, Role>> report;
     for (const Instance& instance : instances) {
         const aiMesh* mesh = source.scene->mMeshes[instance.mesh];
         const std::string name = meshLabel(instance.node, mesh, instance.mesh);
         const int32_t slot = slotOf[{instance.role, mesh->mMaterialIndex}];
         builder.beginGroup(name, static_cast<int8_t>(slot));
-        if (!appendMesh(builder, mesh, placeMesh(mesh, globalTransform(instance.node), scale)))
-            return fail(kExitInvalid, tooLarge(modelPath));
+        const Uv* colour = slot == colours ? &centres[mesh->mMaterialIndex] : nullptr;
+        if (!appendMesh(builder, mesh, placeMesh(mesh, globalTransform(instance.node), scale),
+                        colour))
+            return fail(kExitInvalid, source.tooLarge());
         std::printf("  group %zu \"%s\": %s, material %d\n", builder.groups.size() - 1,
                     name.c_str(), roleWord(instance.role), slot);
     }
@@ -142,7 +155,10 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
     for (size_t slot = 0; slot < sourceOfSlot.size(); ++slot) {
         ModelMaterial material;
         ImportedTexture texture;
-        if (sourceOfSlot[slot] < 0) {
+        if (sourceOfSlot[slot] == kColourSlot) {
+            material.name = "colours";
+            tgaTexture(palette, texture);
+        } else if (sourceOfSlot[slot] < 0) {
             material.name = "unused";
             texture = plainTexture(Colour{0.5f, 0.5f, 0.5f}, 1.0f);
             ++fillers;
@@ -169,7 +185,7 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
 
     Ms3dModel model;
     if (!builder.toStillModel(model) || !addModel(pack, model))
-        return fail(kExitInvalid, tooLarge(modelPath));
+        return fail(kExitInvalid, source.tooLarge());
     for (ImportedTexture& texture : textures)
         pack.add(texture.type, texture.alphaMode, std::move(texture.bytes));
     std::printf("%s → %s: %zu buildings, %zu scenery, %zu translucent; %s, %zu converted\n",

@@ -242,23 +242,6 @@ std::string animationName(const aiAnimation* animation, uint32_t index) {
                                    : "animation " + std::to_string(index);
 }
 
-// A grid of the materials' base colours, 4 pixels a cell, and the cell centre of each.
-Image palette(const ImportSource& source, std::vector<Uv>& centres) {
-    const uint32_t count = std::max(1u, source.scene->mNumMaterials);
-    int32_t side = 1;
-    while (static_cast<uint32_t>(side * side) < count) side *= 2;
-    Image image(side * 4, side * 4, 3);
-    for (uint32_t m = 0; m < count; ++m) {
-        const int32_t cx = static_cast<int32_t>(m) % side, cy = static_cast<int32_t>(m) / side;
-        const Colour colour = source.baseColour(m);
-        for (int32_t y = 0; y < 4; ++y) {
-            for (int32_t x = 0; x < 4; ++x) image.set(cx * 4 + x, cy * 4 + y, colour);
-        }
-        centres.push_back(Uv{(cx + 0.5f) / side, (cy + 0.5f) / side});
-    }
-    return image;
-}
-
 }  // namespace
 
 int importDragon(const std::string& modelPath, const ImportOptions& options, const std::string& out,
@@ -416,7 +399,7 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         if (found) skins.push_back(std::move(texture));
     }
     if (skins.empty()) {
-        const Image base = palette(source, centres);
+        const Image base = source.palette(centres);
         const Colour tints[] = {
             {1.0f, 1.0f, 1.0f}, {1.1f, 0.85f, 0.7f}, {0.75f, 0.9f, 1.1f}, {0.7f, 0.7f, 0.7f}};
         for (const Colour& tint : tints) {
@@ -447,10 +430,10 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
                 : &centres[std::min<size_t>(parts[p].mesh->mMaterialIndex, centres.size() - 1)];
         for (aiVector3D& position : placed[p].positions) position *= scale;
         if (!appendMesh(builder, parts[p].mesh, placed[p], fixed))
-            return fail(kExitInvalid, tooLarge(modelPath));
+            return fail(kExitInvalid, source.tooLarge());
     }
     Ms3dModel model;
-    if (!builder.toModel(model)) return fail(kExitInvalid, tooLarge(modelPath));
+    if (!builder.toModel(model)) return fail(kExitInvalid, source.tooLarge());
 
     // Joints with their rest pose and the resampled keys.
     int32_t sources[kClipCount];
@@ -554,7 +537,7 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
     model.totalTime = static_cast<float>(kTotalFrames * 1000.0 / kFps);
 
     PackWriter pack;
-    if (!addModel(pack, model)) return fail(kExitInvalid, tooLarge(modelPath));
+    if (!addModel(pack, model)) return fail(kExitInvalid, source.tooLarge());
     size_t converted = 0;
     for (ImportedTexture& skin : skins) {
         converted += skin.converted ? 1 : 0;

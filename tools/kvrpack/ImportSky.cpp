@@ -85,7 +85,7 @@ int importSky(const std::string& modelPath, const ImportOptions& options, const 
             return fail(kExitInvalid,
                         modelPath + ": more than 128 materials, the most a " + "group can name");
         if (!appendMesh(builder, placed.mesh, placeMesh(placed.mesh, placed.transform, scale)))
-            return fail(kExitInvalid, tooLarge(modelPath));
+            return fail(kExitInvalid, source.tooLarge());
     }
     PackWriter pack;
     std::vector<ImportedTexture> textures;
@@ -104,7 +104,7 @@ int importSky(const std::string& modelPath, const ImportOptions& options, const 
     }
     Ms3dModel model;
     if (!builder.toStillModel(model) || !addModel(pack, model))
-        return fail(kExitInvalid, tooLarge(modelPath));
+        return fail(kExitInvalid, source.tooLarge());
     for (ImportedTexture& texture : textures) pack.add(texture.type, 0, std::move(texture.bytes));
     std::printf("%s → %s; %s, %zu converted\n", counted(meshes.size(), "mesh", "meshes").c_str(),
                 counted(meshes.size(), "group").c_str(),

@@ -109,6 +109,31 @@ Colour ImportSource::baseColour(uint32_t material) const {
     return Colour{colour.r, colour.g, colour.b};
 }
 
+Image ImportSource::palette(std::vector<Uv>& centres) const {
+    const uint32_t count = std::max(1u, scene->mNumMaterials);
+    int32_t side = 1;
+    while (static_cast<uint32_t>(side * side) < count) side *= 2;
+    Image image(side * 4, side * 4, 3);
+    for (uint32_t m = 0; m < count; ++m) {
+        const int32_t cx = static_cast<int32_t>(m) % side, cy = static_cast<int32_t>(m) / side;
+        const Colour colour = baseColour(m);
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 4; ++x) image.set(cx * 4 + x, cy * 4 + y, colour);
+        }
+        centres.push_back(Uv{(cx + 0.5f) / side, (cy + 0.5f) / side});
+    }
+    return image;
+}
+
+bool ImportSource::textured(uint32_t material) const {
+    aiString reference;
+    return material < scene->mNumMaterials &&
+           (scene->mMaterials[material]->GetTexture(aiTextureType_BASE_COLOR, 0, &reference) ==
+                aiReturn_SUCCESS ||
+            scene->mMaterials[material]->GetTexture(aiTextureType_DIFFUSE, 0, &reference) ==
+                aiReturn_SUCCESS);
+}
+
 float ImportSource::opacity(uint32_t material) const {
     if (material >= scene->mNumMaterials) return 1.0f;
     const aiMaterial* m = scene->mMaterials[material];
@@ -161,9 +186,9 @@ int ImportSource::texture(uint32_t material, ToolPlatform& platform, ImportedTex
     if (material >= scene->mNumMaterials) return kExitOk;
     const aiMaterial* m = scene->mMaterials[material];
     aiString reference;
-    if (m->GetTexture(aiTextureType_BASE_COLOR, 0, &reference) != aiReturn_SUCCESS &&
-        m->GetTexture(aiTextureType_DIFFUSE, 0, &reference) != aiReturn_SUCCESS)
-        return kExitOk;
+    if (!textured(material)) return kExitOk;
+    if (m->GetTexture(aiTextureType_BASE_COLOR, 0, &reference) != aiReturn_SUCCESS)
+        m->GetTexture(aiTextureType_DIFFUSE, 0, &reference);
     found = true;
     const std::string label = path + ": the texture \"" + std::string(reference.C_Str()) +
                               "\" of material " + std::to_string(material) + " \"" +
@@ -291,9 +316,14 @@ bool appendMesh(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& plac
     return true;
 }
 
-std::string tooLarge(const std::string& path) {
-    return path + ": the meshes hold more than 65535 vertices or triangles, the most an MS3D " +
-           "model holds";
+std::string ImportSource::tooLarge() const {
+    size_t vertices = 0, triangles = 0;
+    for (uint32_t m = 0; m < scene->mNumMeshes; ++m) {
+        vertices += scene->mMeshes[m]->mNumVertices;
+        triangles += scene->mMeshes[m]->mNumFaces;
+    }
+    return path + ": the meshes hold " + counted(vertices, "vertex", "vertices") + " and " +
+           counted(triangles, "triangle") + "; an MS3D model holds at most 65535 of each";
 }
 
 bool addModel(PackWriter& pack, Ms3dModel& model) {

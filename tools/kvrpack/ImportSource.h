@@ -50,6 +50,12 @@ struct ImportSource {
     std::string materialName(uint32_t material) const;
     // glTF's base colour factor, else the diffuse colour (OBJ's Kd); white when neither is set.
     Colour baseColour(uint32_t material) const;
+    // A grid of every material's base colour, 4 pixels a cell, power-of-two sides, and the centre
+    // of each material's cell, for meshes that are coloured rather than textured.
+    Image palette(std::vector<Uv>& centres) const;
+    bool textured(uint32_t material) const;
+    // "MODEL: the meshes hold N vertices and M triangles; ..." for appendMesh's refusal.
+    std::string tooLarge() const;
     // 1 for opaque, less for a material one sees through (opacity, or glTF's blend mode).
     float opacity(uint32_t material) const;
     // The material's base-colour texture as a pack entry. `found` is false (and the code 0) for a
@@ -92,8 +98,6 @@ PlacedMesh placeMesh(const aiMesh* mesh, const aiMatrix4x4& transform, float sca
 // added, when the model would pass the 65535 vertices or triangles an MS3D model holds.
 bool appendMesh(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& placed,
                 const Uv* fixedUv = nullptr);
-// "MODEL: more than 65535 ..." for appendMesh's refusal.
-std::string tooLarge(const std::string& path);
 // The model's groups, materials and joints as an MS3D entry, added first to `pack`.
 bool addModel(PackWriter& pack, Ms3dModel& model);
 // Writes the pack to a scratch file beside `outPath`, checks it with check --as `role`, and
