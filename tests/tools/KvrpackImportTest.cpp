@@ -422,9 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
         ThirdParty{"glTF2/simple_skin/simple_skin.gltf", "dragon", "d.kvr", {}},
         ThirdParty{"FBX/animation_with_skeleton.fbx", "dragon", "d.kvr", {}},
         ThirdParty{"OBJ/spider.obj", "city", "c.kvr", {"--scale", "4"}},
-        ThirdParty{"glTF2/BoxTextured-glTF/BoxTextured.gltf", "city", "c.kvr", {"--scale", "40"}}),
+        ThirdParty{"glTF2/BoxTextured-glTF/BoxTextured.gltf", "city", "c.kvr", {"--scale", "40"}},
+        ThirdParty{"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", "sky", "b1.kvr", {}}),
     [](const testing::TestParamInfo<ThirdParty>& info) {
-        std::string name = std::filesystem::path(info.param.file).stem().string();
+        std::string name = std::string(info.param.role) + "_" +
+                           std::filesystem::path(info.param.file).stem().string();
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }
