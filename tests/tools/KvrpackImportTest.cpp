@@ -379,6 +379,7 @@ struct ThirdParty {
     const char* role;
     const char* pack;  // the file name the saver loads it by
     std::vector<std::string> options;
+    const char* note = "";  // a line the import must print
 };
 
 class KvrpackImportThirdParty : public KvrpackImport,
@@ -395,6 +396,7 @@ TEST_P(KvrpackImportThirdParty, ImportsChecksAndShows) {
     args.push_back(path(model.pack));
     const ToolRun run = kvrpack(args);
     ASSERT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_TRUE(contains(run.out, model.note)) << run.out;
     const ToolRun check = kvrpack({"check", path(model.pack)});
     EXPECT_EQ(0, check.status) << check.out;
     EXPECT_EQ("ok\n", check.out);
@@ -421,9 +423,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ThirdParty{"glTF2/simple_skin/simple_skin.gltf", "dragon", "d.kvr", {}},
         ThirdParty{"FBX/animation_with_skeleton.fbx", "dragon", "d.kvr", {}},
-        ThirdParty{"OBJ/spider.obj", "city", "c.kvr", {"--scale", "4"}},
+        ThirdParty{"OBJ/spider.obj",
+                   "city",
+                   "c.kvr",
+                   {"--scale", "4"},
+                   "19 meshes → 19 groups: 19 buildings, 0 scenery, 0 translucent; "
+                   "9 textures, 3 converted"},
         ThirdParty{"glTF2/BoxTextured-glTF/BoxTextured.gltf", "city", "c.kvr", {"--scale", "40"}},
-        ThirdParty{"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", "sky", "b1.kvr", {}}),
+        ThirdParty{"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",
+                   "sky",
+                   "b1.kvr",
+                   {},
+                   "the sky is turned inside out"}),
     [](const testing::TestParamInfo<ThirdParty>& info) {
         std::string name = std::string(info.param.role) + "_" +
                            std::filesystem::path(info.param.file).stem().string();

@@ -77,14 +77,41 @@ int importSky(const std::string& modelPath, const ImportOptions& options, const 
         modelPath.c_str(), decimal(scale).c_str(), decimal(radius * scale).c_str(),
         decimal(kSkyRadius).c_str());
 
-    // One material per source material, in source order: the sky binds each group's own.
-    MeshBuilder builder;
+    // The saver draws only front faces, and the sky is seen from inside: a model whose faces
+    // mostly look outwards (a sphere or box as modellers make them) is turned inside out.
+    std::vector<PlacedMesh> shapes;
+    size_t outwards = 0, faces = 0;
     for (const Placed& placed : meshes) {
+        shapes.push_back(placeMesh(placed.mesh, placed.transform, scale));
+        const std::vector<aiVector3D>& p = shapes.back().positions;
+        for (uint32_t f = 0; f < placed.mesh->mNumFaces; ++f) {
+            const aiFace& face = placed.mesh->mFaces[f];
+            if (face.mNumIndices != 3) continue;
+            const aiVector3D a = p[face.mIndices[0]], b = p[face.mIndices[1]],
+                             c = p[face.mIndices[2]];
+            ++faces;
+            if (((b - a) ^ (c - a)) * (a + b + c) > 0.0f) ++outwards;
+        }
+    }
+    MeshBuilder builder;
+    builder.mirrored = outwards * 2 > faces;
+    if (builder.mirrored) {
+        std::printf(
+            "%s: %zu of %zu faces look outwards: the sky is turned inside out, as it "
+            "is seen from within\n",
+            modelPath.c_str(), outwards, faces);
+        for (PlacedMesh& shape : shapes) {
+            for (aiVector3D& normal : shape.normals) normal = -normal;
+        }
+    }
+    // One material per source material, in source order: the sky binds each group's own.
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Placed& placed = meshes[i];
         builder.beginGroup(placed.name, static_cast<int8_t>(placed.mesh->mMaterialIndex));
         if (placed.mesh->mMaterialIndex >= 128)
             return fail(kExitInvalid,
-                        modelPath + ": more than 128 materials, the most a " + "group can name");
-        if (!appendMesh(builder, placed.mesh, placeMesh(placed.mesh, placed.transform, scale)))
+                        modelPath + ": more than 128 materials, the most a group can name");
+        if (!appendMesh(builder, placed.mesh, shapes[i]))
             return fail(kExitInvalid, source.tooLarge());
     }
     PackWriter pack;
