@@ -323,6 +323,12 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
     writeCity("city.gltf");
     std::filesystem::create_directory(path("sub"));
     writeCity("sub/escape.gltf", "../");
+    {
+        // A model whose buffer lies outside its folder.
+        std::string json = fileText(path("city.gltf"));
+        json.replace(json.find("city.gltf.bin"), 13, "../city.gltf.bin");
+        std::ofstream(path("sub/buffer.gltf")) << json;
+    }
     std::ofstream(path("junk.gltf")) << "{ not a model";
     std::ofstream(path("empty.obj")) << "# nothing\n";
     struct Row {
@@ -351,6 +357,7 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
          2,
          "either a model or --image"},
         {{"--as", "city", path("sub/escape.gltf")}, 1, "lies outside the model's folder"},
+        {{"--as", "city", path("sub/buffer.gltf")}, 1, "outside the model's folder"},
         {{"--as", "city", path("city.gltf"), "--scale", "0"}, 2, "--scale must be"},
         {{"--as", "dragon", path("chain.gltf")}, 1, "the dragon would have 130 joints"},
         {{"--as", "city", path("huge.gltf")},
@@ -371,6 +378,11 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
     const ToolRun allowed = kvrpack(
         {"import", "--as", "city", path("sub/escape.gltf"), "--allow-outside", path("out.kvr")});
     EXPECT_EQ(0, allowed.status) << allowed.err;
+    const ToolRun buffer = kvrpack(
+        {"import", "--as", "city", path("sub/buffer.gltf"), "--allow-outside", path("out.kvr")});
+    EXPECT_EQ(1, buffer.status) << "its textures are beside the buffer, not the model";
+    EXPECT_TRUE(contains(buffer.err, "brick.tga\" of material 0 \"brick\" cannot be found"))
+        << buffer.err;
 }
 
 // Real models of other people's tools, imported, checked and shown.

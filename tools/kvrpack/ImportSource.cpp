@@ -1,11 +1,13 @@
 #include "kvrpack/ImportSource.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "assets/PackFile.h"
 #include "kvrpack/ImageEntry.h"
@@ -51,6 +53,31 @@ bool pictureType(const std::vector<unsigned char>& bytes, const std::string& nam
     return false;
 }
 
+// The model's own files (buffers, material libraries, skeletons) open through this: only what
+// lies in the model's folder or below unless the user allows more, and nothing for writing.
+class FolderFiles final : public Assimp::DefaultIOSystem {
+public:
+    FolderFiles(const std::filesystem::path& root, bool anywhere, std::vector<std::string>& out)
+        : folder(root), allowOutside(anywhere), refused(out) {}
+    bool Exists(const char* file) const override {
+        return allowed(file) && DefaultIOSystem::Exists(file);
+    }
+    Assimp::IOStream* Open(const char* file, const char* mode) override {
+        if (std::strpbrk(mode, "wa+")) return nullptr;
+        if (!allowed(file)) {
+            refused.push_back(file);
+            return nullptr;
+        }
+        return DefaultIOSystem::Open(file, mode);
+    }
+
+private:
+    std::filesystem::path folder;
+    bool allowOutside;
+    std::vector<std::string>& refused;
+    bool allowed(const char* file) const { return allowOutside || inside(file, folder); }
+};
+
 }  // namespace
 
 std::string lowered(std::string text) {
@@ -78,8 +105,14 @@ int ImportSource::open(const std::string& modelPath, bool skinned) {
                      aiProcess_GenSmoothNormals | aiProcess_SortByPType |
                      aiProcess_ValidateDataStructure;
     if (!skinned) flags |= aiProcess_FindDegenerates;
+    importer.SetIOHandler(new FolderFiles(folder, allowOutside, refused));
     std::printf("%s: reading\n", modelPath.c_str());
     scene = importer.ReadFile(modelPath, flags);
+    for (const std::string& file : refused)
+        std::fprintf(stderr,
+                     "kvrpack: warning: %s refers to %s, outside the model's folder %s, which is "
+                     "not read (--allow-outside reads it)\n",
+                     modelPath.c_str(), file.c_str(), folder.string().c_str());
     if (!scene)
         return fail(kExitInvalid,
                     modelPath + ": assimp cannot read it: " + importer.GetErrorString());

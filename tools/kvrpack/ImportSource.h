@@ -44,8 +44,10 @@ struct ImportSource {
     std::string path;
     std::filesystem::path folder;  // the model's folder, as textures are found from it
     bool allowOutside = false;
+    std::vector<std::string> refused;  // files of the model's own it was not let read
 
-    // Reads the model; returns the exit code, with the reason reported.
+    // Reads the model, opening only files in its folder and below unless allowOutside; returns the
+    // exit code, with the reason reported.
     int open(const std::string& modelPath, bool skinned);
     std::string materialName(uint32_t material) const;
     // glTF's base colour factor, else the diffuse colour (OBJ's Kd); white when neither is set.
