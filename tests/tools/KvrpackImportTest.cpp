@@ -385,6 +385,25 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
         << buffer.err;
 }
 
+const char kModels[] = "/usr/share/assimp/models/";
+
+// Why the real models cannot be read, or "" when they are installed.
+std::string missingModels() {
+    if (std::filesystem::exists(kModels)) return "";
+    return std::string("assimp-testmodels is not installed (no ") + kModels +
+           "): the real third-party models cannot be imported";
+}
+
+TEST_F(KvrpackImport, RefusesAModelWhoseCoordinatesAreNotFinite) {
+    if (const std::string why = missingModels(); !why.empty()) GTEST_SKIP() << why;
+    const ToolRun run =
+        kvrpack({"import", "--as", "city",
+                 std::string(kModels) + "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb",
+                 path("c.kvr")});
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(contains(run.err, "are not finite numbers")) << run.err;
+}
+
 // Real models of other people's tools, imported, checked and shown.
 struct ThirdParty {
     const char* file;  // under the package's model folder
@@ -398,10 +417,8 @@ class KvrpackImportThirdParty : public KvrpackImport,
                                 public testing::WithParamInterface<ThirdParty> {};
 
 TEST_P(KvrpackImportThirdParty, ImportsChecksAndShows) {
-    const std::string models = "/usr/share/assimp/models/";
-    if (!std::filesystem::exists(models))
-        GTEST_SKIP() << "assimp-testmodels is not installed (no " << models
-                     << "): the real third-party models cannot be imported";
+    if (const std::string why = missingModels(); !why.empty()) GTEST_SKIP() << why;
+    const std::string models = kModels;
     const ThirdParty& model = GetParam();
     std::vector<std::string> args = {"import", "--as", model.role, models + model.file};
     args.insert(args.end(), model.options.begin(), model.options.end());

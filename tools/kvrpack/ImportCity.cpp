@@ -142,9 +142,9 @@ int importCity(const std::string& modelPath, const ImportOptions& options, const
         const int32_t slot = slotOf[{instance.role, mesh->mMaterialIndex}];
         builder.beginGroup(name, static_cast<int8_t>(slot));
         const Uv* colour = slot == colours ? &centres[mesh->mMaterialIndex] : nullptr;
-        if (!appendMesh(builder, mesh, placeMesh(mesh, globalTransform(instance.node), scale),
-                        colour))
-            return fail(kExitInvalid, source.tooLarge());
+        if (int code = source.append(
+                builder, mesh, placeMesh(mesh, globalTransform(instance.node), scale), colour))
+            return code;
         std::printf("  group %zu \"%s\": %s, material %d\n", builder.groups.size() - 1,
                     name.c_str(), roleWord(instance.role), slot);
     }

@@ -429,8 +429,7 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
                 ? nullptr
                 : &centres[std::min<size_t>(parts[p].mesh->mMaterialIndex, centres.size() - 1)];
         for (aiVector3D& position : placed[p].positions) position *= scale;
-        if (!appendMesh(builder, parts[p].mesh, placed[p], fixed))
-            return fail(kExitInvalid, source.tooLarge());
+        if (int code = source.append(builder, parts[p].mesh, placed[p], fixed)) return code;
     }
     Ms3dModel model;
     if (!builder.toModel(model)) return fail(kExitInvalid, source.tooLarge());
@@ -499,6 +498,11 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
                 Ms3dKeyframe translation{rotation.time, {key.t.x, key.t.y, key.t.z}};
                 euler(key.r, rotation.value);
                 for (int i = 0; i < 3; ++i) {
+                    if (!std::isfinite(rotation.value[i]) || !std::isfinite(translation.value[i]))
+                        return fail(kExitInvalid,
+                                    modelPath + ": the animation \"" +
+                                        animationName(animation, sources[c]) +
+                                        "\" moves a joint to a pose that is not finite");
                     if (std::fabs(rotation.value[i]) > 1e-6f ||
                         std::fabs(translation.value[i]) > 1e-6f * std::max(1.0f, scale))
                         moves[j] = true;

@@ -111,8 +111,7 @@ int importSky(const std::string& modelPath, const ImportOptions& options, const 
         if (placed.mesh->mMaterialIndex >= 128)
             return fail(kExitInvalid,
                         modelPath + ": more than 128 materials, the most a group can name");
-        if (!appendMesh(builder, placed.mesh, shapes[i]))
-            return fail(kExitInvalid, source.tooLarge());
+        if (int code = source.append(builder, placed.mesh, shapes[i])) return code;
     }
     PackWriter pack;
     std::vector<ImportedTexture> textures;

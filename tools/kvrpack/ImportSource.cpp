@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -313,17 +314,27 @@ PlacedMesh placeMesh(const aiMesh* mesh, const aiMatrix4x4& transform, float sca
     return placed;
 }
 
-bool appendMesh(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& placed,
-                const Uv* fixedUv) {
+int ImportSource::append(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& placed,
+                         const Uv* fixedUv) const {
     if (builder.vertices.size() + mesh->mNumVertices > 65535 ||
         builder.triangles.size() + mesh->mNumFaces > 65535)
-        return false;
+        return fail(kExitInvalid, tooLarge());
+    const aiVector3D* uvs = mesh->mTextureCoords[0];
+    for (uint32_t v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D& p = placed.positions[v];
+        const aiVector3D& n = placed.normals[v];
+        const aiVector3D uv = uvs ? uvs[v] : aiVector3D();
+        if (!std::isfinite(p.x + p.y + p.z) || !std::isfinite(n.x + n.y + n.z) ||
+            !std::isfinite(uv.x + uv.y))
+            return fail(kExitInvalid, path + ": the mesh \"" + mesh->mName.C_Str() +
+                                          "\" holds a vertex whose position, normal or texture " +
+                                          "coordinates are not finite numbers");
+    }
     const uint16_t first = static_cast<uint16_t>(builder.vertices.size());
     for (uint32_t v = 0; v < mesh->mNumVertices; ++v) {
         const aiVector3D& p = placed.positions[v];
         builder.vertex(vec3(p.x, p.y, p.z), placed.bones.empty() ? -1 : placed.bones[v]);
     }
-    const aiVector3D* uvs = mesh->mTextureCoords[0];
     for (uint32_t f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
         if (face.mNumIndices != 3) continue;
@@ -346,7 +357,7 @@ bool appendMesh(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& plac
             builder.triangles.back().normal[k] = vec3(n.x, n.y, n.z);
         }
     }
-    return true;
+    return kExitOk;
 }
 
 std::string ImportSource::tooLarge() const {

@@ -38,6 +38,13 @@ struct ImportedTexture {
     bool converted = false;  // create's conversions changed the picture
 };
 
+// A mesh's vertices placed in the pack model's space, with the joint of each (empty: none).
+struct PlacedMesh {
+    std::vector<aiVector3D> positions;
+    std::vector<aiVector3D> normals;
+    std::vector<int8_t> bones;
+};
+
 struct ImportSource {
     Assimp::Importer importer;
     const aiScene* scene = nullptr;
@@ -56,8 +63,14 @@ struct ImportSource {
     // of each material's cell, for meshes that are coloured rather than textured.
     Image palette(std::vector<Uv>& centres) const;
     bool textured(uint32_t material) const;
-    // "MODEL: the meshes hold N vertices and M triangles; ..." for appendMesh's refusal.
+    // "MODEL: the meshes hold N vertices and M triangles; ..." when they are too many.
     std::string tooLarge() const;
+    // Appends the mesh's triangles to the builder's current group, texture coordinates from the
+    // mesh's first set (t = 1 - v, down the picture) or `fixedUv` for all. Returns the exit code:
+    // the model may not pass the 65535 vertices or triangles an MS3D model holds, nor hold
+    // coordinates that are not finite.
+    int append(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& placed,
+               const Uv* fixedUv = nullptr) const;
     // 1 for opaque, less for a material one sees through (opacity, or glTF's blend mode).
     float opacity(uint32_t material) const;
     // The material's base-colour texture as a pack entry. `found` is false (and the code 0) for a
@@ -84,22 +97,11 @@ std::string meshLabel(const aiNode* node, const aiMesh* mesh, uint32_t index);
 std::string lowered(std::string text);
 // Whether any of `words` occurs in `text` (both lower case).
 bool containsAny(const std::string& text, const std::vector<std::string>& words);
-// A mesh's vertices placed in the pack model's space, with the joint of each (empty: none).
-struct PlacedMesh {
-    std::vector<aiVector3D> positions;
-    std::vector<aiVector3D> normals;
-    std::vector<int8_t> bones;
-};
 // Appends vertex `v` by `transform`, then times `scale`; its normal by the inverse transpose.
 void placeVertex(const aiMesh* mesh, uint32_t v, const aiMatrix4x4& transform, float scale,
                  PlacedMesh& placed);
 // Every vertex by `transform`, then times `scale`; normals by the transform's inverse transpose.
 PlacedMesh placeMesh(const aiMesh* mesh, const aiMatrix4x4& transform, float scale);
-// Appends the mesh's triangles to the builder's current group, texture coordinates from the
-// mesh's first set (t = 1 - v, down the picture) or `fixedUv` for all. False, with nothing
-// added, when the model would pass the 65535 vertices or triangles an MS3D model holds.
-bool appendMesh(MeshBuilder& builder, const aiMesh* mesh, const PlacedMesh& placed,
-                const Uv* fixedUv = nullptr);
 // The model's groups, materials and joints as an MS3D entry, added first to `pack`.
 bool addModel(PackWriter& pack, Ms3dModel& model);
 // Writes the pack to a scratch file beside `outPath`, checks it with check --as `role`, and
