@@ -331,6 +331,12 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
     }
     std::ofstream(path("junk.gltf")) << "{ not a model";
     std::ofstream(path("empty.obj")) << "# nothing\n";
+    // A model without faces, and one whose texture is not a picture.
+    std::ofstream(path("points.obj")) << "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n";
+    std::filesystem::create_directory(path("junk"));
+    for (const char* file : {"city.gltf", "city.gltf.bin", "grass.tga"})
+        std::filesystem::copy_file(path(file), path(std::string("junk/") + file));
+    std::ofstream(path("junk/brick.tga")) << "not a picture";
     struct Row {
         std::vector<std::string> args;
         int status;
@@ -338,7 +344,9 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
     };
     const Row rows[] = {
         {{"--as", "city", path("junk.gltf")}, 1, "assimp cannot read it"},
-        {{"--as", "city", path("empty.obj")}, 1, ""},
+        {{"--as", "city", path("empty.obj")}, 1, "assimp cannot read it"},
+        {{"--as", "city", path("points.obj")}, 1, "no meshes of triangles"},
+        {{"--as", "city", path("junk/city.gltf")}, 1, "the texture \"brick.tga\" of material 0"},
         {{"--as", "city", path("missing.gltf")}, 2, "cannot be read"},
         {{"--as", "dragon", path("city.gltf")}, 1, "the model has no skeleton"},
         {{"--as", "dragon", path("strip.gltf"), "--mouth", "tail"},

@@ -59,7 +59,7 @@ void collect(const ImportSource& source, const ImportOptions& options, const aiN
     for (uint32_t i = 0; i < node->mNumMeshes; ++i) {
         const uint32_t m = node->mMeshes[i];
         const aiMesh* mesh = source.scene->mMeshes[m];
-        if (mesh->mNumFaces > 0) out.push_back({node, m, roleOf(source, options, node, mesh)});
+        if (ofTriangles(mesh)) out.push_back({node, m, roleOf(source, options, node, mesh)});
     }
     for (uint32_t c = 0; c < node->mNumChildren; ++c)
         collect(source, options, node->mChildren[c], out);

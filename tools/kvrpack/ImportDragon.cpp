@@ -314,7 +314,7 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         pending.pop_back();
         for (uint32_t c = node->mNumChildren; c-- > 0;) pending.push_back(node->mChildren[c]);
         for (uint32_t i = 0; i < node->mNumMeshes; ++i) {
-            if (scene->mMeshes[node->mMeshes[i]]->mNumFaces > 0)
+            if (ofTriangles(scene->mMeshes[node->mMeshes[i]]))
                 parts.push_back({scene->mMeshes[node->mMeshes[i]], node, node->mMeshes[i]});
         }
     }

@@ -62,7 +62,7 @@ int importSky(const std::string& modelPath, const ImportOptions& options, const 
         for (uint32_t c = 0; c < node->mNumChildren; ++c) pending.push_back(node->mChildren[c]);
         for (uint32_t i = 0; i < node->mNumMeshes; ++i) {
             const aiMesh* mesh = source.scene->mMeshes[node->mMeshes[i]];
-            if (mesh->mNumFaces == 0) continue;
+            if (!ofTriangles(mesh)) continue;
             const aiMatrix4x4 transform = globalTransform(node);
             for (uint32_t v = 0; v < mesh->mNumVertices; ++v)
                 radius = std::max(radius, (transform * mesh->mVertices[v]).Length());

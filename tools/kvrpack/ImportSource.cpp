@@ -81,6 +81,11 @@ private:
 
 }  // namespace
 
+bool ofTriangles(const aiMesh* mesh) {
+    return mesh->mNumFaces > 0 && (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) &&
+           !(mesh->mPrimitiveTypes & (aiPrimitiveType_POINT | aiPrimitiveType_LINE));
+}
+
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -99,9 +104,6 @@ int ImportSource::open(const std::string& modelPath, bool skinned) {
     if (!readableFile(modelPath)) return fail(kExitUsage, modelPath + ": cannot be read");
     folder = std::filesystem::path(modelPath).parent_path();
     if (folder.empty()) folder = ".";
-    // Points and lines have no place in a pack; every polygon becomes triangles.
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
-                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                      aiProcess_GenSmoothNormals | aiProcess_SortByPType |
                      aiProcess_ValidateDataStructure;
@@ -119,7 +121,7 @@ int ImportSource::open(const std::string& modelPath, bool skinned) {
                     modelPath + ": assimp cannot read it: " + importer.GetErrorString());
     uint32_t meshes = 0;
     for (uint32_t m = 0; m < scene->mNumMeshes; ++m) {
-        if (scene->mMeshes[m]->mNumFaces > 0) ++meshes;
+        if (ofTriangles(scene->mMeshes[m])) ++meshes;
     }
     if (meshes == 0 || !scene->mRootNode)
         return fail(kExitInvalid, modelPath + ": the model holds no meshes of triangles");

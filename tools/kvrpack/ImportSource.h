@@ -93,6 +93,9 @@ aiMatrix4x4 globalTransform(const aiNode* node);
 // "node", "node/mesh" (a node of several meshes), "mesh" or "mesh N", cut to fit a 32-byte MS3D
 // name.
 std::string meshLabel(const aiNode* node, const aiMesh* mesh, uint32_t index);
+// Whether the mesh holds triangles: every polygon is made triangles and every mesh holds one
+// kind of primitive, so points and lines, which have no place in a pack, are meshes of their own.
+bool ofTriangles(const aiMesh* mesh);
 // Lower-case copy.
 std::string lowered(std::string text);
 // Whether any of `words` occurs in `text` (both lower case).
