@@ -210,6 +210,25 @@ TEST_F(KvrpackImport, ASkinnedStripBecomesADragonWithItsJointsKeysAndBindings) {
     for (size_t e = 1; e < 5; ++e) EXPECT_EQ(uint32_t{kEntryTga}, pack.types[e]);
 }
 
+// A chain of `joints` joints with one triangle bound to the last (defined below).
+void writeChain(const std::string& file, int joints, bool animated = true);
+
+TEST_F(KvrpackImport, ARigOfOneJointFliesWithHelpersBeforeItsMouth) {
+    writeChain(path("one.gltf"), 1);
+    const ToolRun run = kvrpack({"import", "--as", "dragon", path("one.gltf"), path("d.kvr")});
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    ReadPack pack;
+    readPack(path("d.kvr"), pack);
+    ASSERT_EQ(26, pack.model.numJoints);
+    EXPECT_STREQ("helper 0", pack.model.joints[0].name);
+    EXPECT_STREQ("", pack.model.joints[0].parentName);
+    EXPECT_STREQ("helper 0", pack.model.joints[24].parentName);
+    EXPECT_STREQ("bone0", pack.model.joints[25].name);
+    EXPECT_STREQ("", pack.model.joints[25].parentName);
+    for (uint16_t v = 0; v < pack.model.numVertices; ++v)
+        EXPECT_EQ(25, pack.model.vertices[v].boneId);
+}
+
 TEST_F(KvrpackImport, ATexturedSceneBecomesACityWithItsRolesBoxesAndTextures) {
     writeCity("city.gltf");
     const ToolRun run = kvrpack({"import", "--as", "city", path("city.gltf"), path("c.kvr")});
@@ -272,8 +291,7 @@ TEST_F(KvrpackImport, ATexturedSceneBecomesACityWithItsRolesBoxesAndTextures) {
     for (size_t e = 1; e < 10; ++e) EXPECT_EQ(uint32_t{kEntryTga}, pack.types[e]) << e;
 }
 
-// A chain of `joints` joints with one triangle bound to the last.
-void writeChain(const std::string& file, int joints) {
+void writeChain(const std::string& file, int joints, bool animated) {
     GltfScene scene;
     for (int j = 0; j < joints; ++j) {
         scene.nodes.push_back(
@@ -292,7 +310,8 @@ void writeChain(const std::string& file, int joints) {
     mesh.weights = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
     mesh.indices = {0, 1, 2};
     scene.meshes = {mesh};
-    scene.tracks = {{"Fly", 0, {0.0f, 1.0f}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
+    if (animated)
+        scene.tracks = {{"Fly", 0, {0.0f, 1.0f}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
     ASSERT_TRUE(scene.write(file));
 }
 
@@ -318,6 +337,8 @@ void writeHuge(const std::string& file) {
 
 TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
     writeChain(path("chain.gltf"), 130);
+    writeChain(path("deep.gltf"), 40);
+    writeChain(path("still.gltf"), 3, false);
     writeHuge(path("huge.gltf"));
     writeStrip("strip.gltf");
     writeCity("city.gltf");
@@ -368,6 +389,10 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
         {{"--as", "city", path("sub/buffer.gltf")}, 1, "outside the model's folder"},
         {{"--as", "city", path("city.gltf"), "--scale", "0"}, 2, "--scale must be"},
         {{"--as", "dragon", path("chain.gltf")}, 1, "the dragon would have 130 joints"},
+        {{"--as", "dragon", path("deep.gltf")},
+         1,
+         "the mouth \"bone39\" lies 39 joints below the root"},
+        {{"--as", "dragon", path("still.gltf")}, 1, "the model has no animations"},
         {{"--as", "city", path("huge.gltf")},
          1,
          "the meshes hold 79800 vertices and 39800 triangles; an MS3D model holds at most 65535"},

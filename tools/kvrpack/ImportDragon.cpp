@@ -295,6 +295,13 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         return fail(kExitInvalid, modelPath + ": the dragon would have " +
                                       counted(skeleton.nodes.size(), "joint") + "; a vertex " +
                                       "names its joint in one signed byte, so at most 128");
+    size_t ancestors = 0;
+    for (const aiNode* n : joints) ancestors += n != mouth && isAncestor(n, mouth) ? 1 : 0;
+    if (ancestors > static_cast<size_t>(kMouthJoint))
+        return fail(kExitInvalid, modelPath + ": the mouth \"" + mouth->mName.C_Str() + "\" lies " +
+                                      counted(ancestors, "joint") + " below the root; the " +
+                                      "smoke leaves from joint 25 and parents come first, so " +
+                                      "at most 25 (name a joint nearer the root with --mouth)");
     std::printf("%s: %s; the mouth (joint %d) is \"%s\", %s; %s\n", modelPath.c_str(),
                 counted(joints.size(), "joint").c_str(), kMouthJoint, mouth->mName.C_Str(),
                 how.c_str(),
