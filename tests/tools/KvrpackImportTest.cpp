@@ -211,7 +211,8 @@ TEST_F(KvrpackImport, ASkinnedStripBecomesADragonWithItsJointsKeysAndBindings) {
 }
 
 // A chain of `joints` joints with one triangle bound to the last (defined below).
-void writeChain(const std::string& file, int joints, bool animated = true);
+void writeChain(const std::string& file, int joints, bool animated = true,
+                const std::string& prefix = "bone");
 
 TEST_F(KvrpackImport, ARigOfOneJointFliesWithHelpersBeforeItsMouth) {
     writeChain(path("one.gltf"), 1);
@@ -227,6 +228,23 @@ TEST_F(KvrpackImport, ARigOfOneJointFliesWithHelpersBeforeItsMouth) {
     EXPECT_STREQ("", pack.model.joints[25].parentName);
     for (uint16_t v = 0; v < pack.model.numVertices; ++v)
         EXPECT_EQ(25, pack.model.vertices[v].boneId);
+}
+
+// The saver finds parents by names of 31 bytes: names alike that far are told apart.
+TEST_F(KvrpackImport, JointNamesAlikeInTheirFirst31BytesAreToldApart) {
+    const std::string prefix = "Armature_with_a_very_long_name_bone";
+    writeChain(path("long.gltf"), 3, true, prefix);
+    const ToolRun run = kvrpack({"import", "--as", "dragon", path("long.gltf"), path("d.kvr")});
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_TRUE(contains(run.out, "3 joints renamed")) << run.out;
+    ReadPack pack;
+    readPack(path("d.kvr"), pack);
+    const Ms3dJoint* joints = pack.model.joints;
+    EXPECT_EQ(prefix.substr(0, 31), jointName(joints[0]));
+    EXPECT_EQ(prefix.substr(0, 29) + "#2", jointName(joints[1]));
+    EXPECT_EQ(prefix.substr(0, 29) + "#3", jointName(joints[25]));
+    EXPECT_EQ(jointName(joints[0]), joints[1].parentName);
+    EXPECT_EQ(jointName(joints[1]), joints[25].parentName);
 }
 
 TEST_F(KvrpackImport, ATexturedSceneBecomesACityWithItsRolesBoxesAndTextures) {
@@ -291,11 +309,11 @@ TEST_F(KvrpackImport, ATexturedSceneBecomesACityWithItsRolesBoxesAndTextures) {
     for (size_t e = 1; e < 10; ++e) EXPECT_EQ(uint32_t{kEntryTga}, pack.types[e]) << e;
 }
 
-void writeChain(const std::string& file, int joints, bool animated) {
+void writeChain(const std::string& file, int joints, bool animated, const std::string& prefix) {
     GltfScene scene;
     for (int j = 0; j < joints; ++j) {
         scene.nodes.push_back(
-            {"bone" + std::to_string(j), {0, j ? 1.0f : 0.0f, 0}, {0, 0, 0, 1}, {}, -1, -1});
+            {prefix + std::to_string(j), {0, j ? 1.0f : 0.0f, 0}, {0, 0, 0, 1}, {}, -1, -1});
         if (j) scene.nodes[j - 1].children = {j};
         scene.skinJoints.push_back(j);
         scene.inverseBinds.push_back(translationMatrix(0, -static_cast<float>(j), 0));

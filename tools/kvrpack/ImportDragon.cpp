@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
+#include <set>
 
 #include "assets/Ms3dModel.h"
 #include "kvrpack/Import.h"
@@ -520,12 +522,22 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         }
     }
     model.numJoints = static_cast<uint16_t>(jointCount);
-    model.joints = new Ms3dJoint[jointCount]();
-    size_t animated = 0;
+    model.joints = new (std::nothrow) Ms3dJoint[jointCount]();
+    if (!model.joints) return fail(kExitInvalid, "not enough memory for the joints");
+    // The saver finds a joint's parent by name, so every name must be unique in its 31 bytes.
+    std::set<std::string> names;
+    size_t renamed = 0, animated = 0;
     for (size_t j = 0; j < jointCount; ++j) {
         Ms3dJoint& joint = model.joints[j];
-        const std::string name =
+        const std::string wanted =
             skeleton.nodes[j] ? skeleton.nodes[j]->mName.C_Str() : "helper " + std::to_string(j);
+        std::string name = wanted.substr(0, sizeof joint.name - 1);
+        for (int n = 2; names.count(name); ++n) {
+            const std::string suffix = "#" + std::to_string(n);
+            name = wanted.substr(0, sizeof joint.name - 1 - suffix.size()) + suffix;
+        }
+        if (name != wanted) ++renamed;
+        names.insert(name);
         copyName(joint.name, sizeof joint.name, name);
         if (skeleton.parents[j] >= 0)
             copyName(joint.parentName, sizeof joint.parentName,
@@ -536,13 +548,20 @@ int importDragon(const std::string& modelPath, const ImportOptions& options, con
         joint.position[2] = rest[j].t.z;
         if (!moves[j]) continue;
         ++animated;
+        joint.keyFramesRot = new (std::nothrow) Ms3dKeyframe[rotationKeys[j].size()];
+        joint.keyFramesTrans = new (std::nothrow) Ms3dKeyframe[translationKeys[j].size()];
+        if (!joint.keyFramesRot || !joint.keyFramesTrans)
+            return fail(kExitInvalid, "not enough memory for the keys");
         joint.numKeyFramesRot = static_cast<uint16_t>(rotationKeys[j].size());
-        joint.keyFramesRot = new Ms3dKeyframe[rotationKeys[j].size()];
-        std::copy(rotationKeys[j].begin(), rotationKeys[j].end(), joint.keyFramesRot);
         joint.numKeyFramesTrans = static_cast<uint16_t>(translationKeys[j].size());
-        joint.keyFramesTrans = new Ms3dKeyframe[translationKeys[j].size()];
+        std::copy(rotationKeys[j].begin(), rotationKeys[j].end(), joint.keyFramesRot);
         std::copy(translationKeys[j].begin(), translationKeys[j].end(), joint.keyFramesTrans);
     }
+    if (renamed > 0)
+        std::printf(
+            "%s: %s renamed, since the saver finds parents by names of up to 31 "
+            "bytes, which must differ\n",
+            modelPath.c_str(), counted(renamed, "joint").c_str());
     model.animationFps = kFps;
     model.totalFrames = kTotalFrames;
     model.totalTime = static_cast<float>(kTotalFrames * 1000.0 / kFps);
