@@ -374,7 +374,7 @@ TEST_F(Kvrpack, CommandLineForms) {
         {"--as where it means nothing",
          {"info", pack, "--as", "city"},
          2,
-         "kvrpack: --as is an option of check only"},
+         "kvrpack: --as is an option of check and import only"},
         {"--as without a role",
          {"check", pack, "--as"},
          2,

@@ -1,6 +1,4 @@
 // kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,12 +7,10 @@
 #include <utility>
 
 #include "assets/Ms3dModel.h"
-#include "kvrpack/ImageProbe.h"
-#include "kvrpack/JpegDensity.h"
+#include "kvrpack/ImageEntry.h"
 #include "kvrpack/Kvrpack.h"
-#include "kvrpack/PngConversion.h"
+#include "kvrpack/PackDiagnosis.h"
 #include "kvrpack/TextOut.h"
-#include "kvrpack/TgaLayout.h"
 #include "kvrpack/ToolPlatform.h"
 #include "packwriter/FileBytes.h"
 #include "packwriter/PackWriter.h"
@@ -32,8 +28,6 @@ struct ImageArgument {
 std::istringstream streamOf(const std::vector<unsigned char>& bytes) {
     return std::istringstream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
 }
-
-bool powerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // Splits "PATH[:alpha=N]" and takes the entry type from the extension; false with `reason` set.
 bool parseImage(const std::string& arg, ImageArgument& image, std::string& reason) {
@@ -63,57 +57,13 @@ bool parseImage(const std::string& arg, ImageArgument& image, std::string& reaso
     return true;
 }
 
-// Two paths name the same file when their device and inode agree (links, "./", other spellings).
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Reads one image input and makes the entry the saver shows as other programs do. Returns the
 // exit code; on success `bytes` holds the entry and `type` its kind.
 int imageEntry(const ImageArgument& image, ToolPlatform& platform,
                std::vector<unsigned char>& bytes, uint32_t& type) {
     if (!readFileBytes(image.path, bytes)) return fail(kExitUsage, image.path + ": cannot be read");
-    ImageSize size;
-    std::string failure;
     type = image.type;
-    if (image.type == kEntryTga) {
-        std::vector<std::string> changes;
-        if (!prepareTga(bytes, platform, size, changes, failure))
-            return fail(kExitInvalid, image.path + ": " + failure);
-        for (const std::string& change : changes)
-            std::printf("%s: %s, as the saver shows TGA images that way\n", image.path.c_str(),
-                        change.c_str());
-    } else {
-        if (!probePicture(bytes.data(), bytes.size(), platform, size, failure))
-            return fail(kExitInvalid, image.path + ": " + failure);
-        if (std::string(pictureKind(bytes.data(), bytes.size())) == "png") {
-            std::vector<unsigned char> tga;
-            std::string note;
-            if (!pngToTga(bytes, image.alphaMode, tga, size, note, failure))
-                return fail(kExitInvalid, image.path + ": " + failure);
-            std::printf("%s: written as %s, since Windows decodes no PNG entries\n",
-                        image.path.c_str(), note.c_str());
-            bytes = std::move(tga);
-            type = kEntryTga;
-        } else {
-            JpegDensity density;
-            density.read(bytes.data(), bytes.size());
-            if (!density.is96Dpi() && setDensity96(bytes))
-                std::printf(
-                    "%s: it stored %s, now 96 dpi, so that Windows gives the texture its "
-                    "%u x %u pixels too\n",
-                    image.path.c_str(), density.describe().c_str(), size.width, size.height);
-        }
-    }
-    if (!powerOfTwo(size.width) || !powerOfTwo(size.height))
-        std::fprintf(
-            stderr,
-            "kvrpack: warning: %s is %u x %u; OpenGL 1.1 textures need power-of-two sides\n",
-            image.path.c_str(), size.width, size.height);
-    return kExitOk;
+    return convertImage(image.path, image.alphaMode, platform, bytes, type);
 }
 
 }  // namespace

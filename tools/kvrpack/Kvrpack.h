@@ -19,7 +19,9 @@ struct ToolArguments {
     std::vector<std::string> operands;
     bool json = false;  // info --json
     bool hasRole = false;
-    std::string role;  // check --as ROLE
+    std::string role;  // check and import --as ROLE
+    // import's own options, as given; importPack reads and checks them.
+    std::vector<std::string> importOptions;  // "name=value" (or "name" for a switch), in order
 };
 
 // The saver's readers report through `platform`, which the commands clear and read.
@@ -28,6 +30,7 @@ int listPack(const ToolArguments& args, ToolPlatform& platform);
 int infoPack(const ToolArguments& args, ToolPlatform& platform);
 int extractPack(const ToolArguments& args, ToolPlatform& platform);
 int checkPack(const ToolArguments& args, ToolPlatform& platform);
+int importPack(const ToolArguments& args, ToolPlatform& platform);
 
 // Prints the usage text to stdout (help) or stderr (after a usage error).
 void printUsage(bool toStderr);

@@ -1,5 +1,7 @@
 #include "kvrpack/PackDiagnosis.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,13 @@ bool readableFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     return std::ifstream(path, std::ios::binary).is_open();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int openPack(const std::string& path, PackFile& pack, std::string& reason) {

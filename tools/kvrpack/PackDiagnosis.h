@@ -15,5 +15,7 @@ int openPack(const std::string& path, PackFile& pack, std::string& reason);
 
 // True when `path` names a regular file that can be opened for reading.
 bool readableFile(const std::string& path);
+// Two paths name the same file when their device and inode agree (links, "./", other spellings).
+bool sameFile(const std::string& a, const std::string& b);
 
 }  // namespace es

@@ -51,6 +51,23 @@ const char kUsage[] =
     "      and the fault. Warnings on stderr: TGA entries stored other than bottom to top, left\n"
     "      to right, PNG entries, JPEG densities other than 96 dpi, and city groups without a\n"
     "      material (the dragons steer round them, but they are never drawn).\n"
+    "  kvrpack import --as city|sky|dragon [MODEL] [OPTIONS] OUT.kvr\n"
+    "      Builds a pack from a model assimp reads (glTF 2.0, FBX, COLLADA, OBJ and more), with\n"
+    "      the textures it names, converted as create converts them, then checks it as check\n"
+    "      --as does; a pack the saver would refuse is not written. Options:\n"
+    "      --scale N        model units to saver units (city: 1, metres; sky and dragon: fitted)\n"
+    "      --buildings W,.. --scenery W,.. --translucent W,..  city roles by words in node,\n"
+    "                       mesh or material names (default: ground, terrain, floor, road,\n"
+    "                       street, water, grass, plane are scenery; see-through materials\n"
+    "                       translucent; the rest buildings)\n"
+    "      --image PICTURE  sky: the picture alone on the generated dome (no MODEL)\n"
+    "      --clip NAME=ANIMATION  dragon: the source animation of a clip; the clips are fly\n"
+    "                       (frames 50-90), glide (190-260), flame (320-440) and hover\n"
+    "                       (610-810); a clip without one takes the nearest clip's\n"
+    "      --mouth NODE     dragon: the joint the smoke leaves from (else mouth, jaw, head by\n"
+    "                       name, else the end of the longest chain)\n"
+    "      --allow-outside  read files the model names outside its own folder (by default\n"
+    "                       only the model's folder and those below it are read)\n"
     "  kvrpack --help\n"
     "\n"
     "Options may come before or after the operands; \"--\" ends the options, so that a file\n"
@@ -80,8 +97,19 @@ int main(int argc, char** argv) {
     using namespace es;
     static const KnownOption options[] = {
         {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
+    // import's own options.
+    static const KnownOption importOptions[] = {{"scale", OptionValue::Required, nullptr},
+                                                {"buildings", OptionValue::Required, nullptr},
+                                                {"scenery", OptionValue::Required, nullptr},
+                                                {"translucent", OptionValue::Required, nullptr},
+                                                {"image", OptionValue::Required, nullptr},
+                                                {"clip", OptionValue::Required, nullptr},
+                                                {"mouth", OptionValue::Required, nullptr},
+                                                {"allow-outside"}};
     OptionParser parser("kvrpack", false);
     parser.add(options, sizeof options / sizeof options[0]);
+    parser.add(importOptions, sizeof importOptions / sizeof importOptions[0]);
+    std::string importOnly;
     parser.start(argc, argv, 1);
     std::string command;
     ToolArguments args;
@@ -97,6 +125,10 @@ int main(int argc, char** argv) {
             help = true;
         } else if (word.is("json")) {
             args.json = true;
+        } else if (!word.is("as")) {
+            if (importOnly.empty()) importOnly = word.option();
+            args.importOptions.push_back(std::string(word.known->name) +
+                                         (word.hasValue ? "=" + word.value : ""));
         } else {
             args.hasRole = true;
             args.role = word.value;
@@ -109,14 +141,17 @@ int main(int argc, char** argv) {
     }
     if (command.empty()) return usageError("no command given");
     if (args.json && command != "info") return usageError("--json is an option of info only");
-    if (args.hasRole && command != "check") return usageError("--as is an option of check only");
+    if (args.hasRole && command != "check" && command != "import")
+        return usageError("--as is an option of check and import only");
+    if (!importOnly.empty() && command != "import")
+        return usageError(importOnly + " is an option of import only");
     struct Command {
         const char* name;
         int (*run)(const ToolArguments&, ToolPlatform&);
     };
     const Command commands[] = {
         {"create", createPack},   {"list", listPack},   {"info", infoPack},
-        {"extract", extractPack}, {"check", checkPack},
+        {"extract", extractPack}, {"check", checkPack}, {"import", importPack},
     };
     for (const Command& c : commands) {
         if (command == c.name) {
