@@ -2,6 +2,7 @@
 // images from ImageMagick), its output, exit codes and the packs it makes.
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -332,6 +333,147 @@ TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
     EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
 }
 
+// What create may write to: a new file or an existing pack; --force for any other regular file;
+// never a folder, a device or a FIFO. A link is written through to the file it leads to and stays.
+TEST_F(Kvrpack, CreateWritesOnlyNewFilesAndPacks) {
+    Ms3dModel sample;
+    buildSampleModel(sample);
+    ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), sample));
+    const std::vector<unsigned char> model = fileBytes(path("model.ms3d"));
+    ASSERT_EQ(0, kvrpack({"create", path("made.kvr"), path("model.ms3d")}).status);
+    const std::vector<unsigned char> made = fileBytes(path("made.kvr"));
+    PackWriter older;
+    older.add(0, 0, model);
+    older.add(2, 0, {1, 2, 3});
+    std::vector<unsigned char> old;
+    ASSERT_TRUE(older.write(old));
+
+    namespace fs = std::filesystem;
+    const auto put = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        ASSERT_TRUE(writeFileBytes(path(name), bytes));
+    };
+    const auto link = [&](const std::string& to, const std::string& name) {
+        fs::create_symlink(to, path(name));
+    };
+    const auto type = [&](const std::string& name) {
+        std::error_code error;
+        return fs::symlink_status(path(name), error).type();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string output;
+        bool force;
+        int status;
+        std::string said;             // part of stderr, for a refusal
+        std::function<void()> after;  // what must hold afterwards
+    };
+    const auto holds = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        return [&, name, bytes] { EXPECT_EQ(bytes, fileBytes(path(name))) << name; };
+    };
+    const auto isA = [&](const std::string& name, fs::file_type kind) {
+        return [&, name, kind] { EXPECT_EQ(kind, type(name)) << name; };
+    };
+    const auto linkTo = [&](const std::string& name, const std::string& to) {
+        return [&, name, to] {
+            EXPECT_EQ(fs::file_type::symlink, type(name));
+            std::error_code error;
+            EXPECT_EQ(to, fs::read_symlink(path(name), error).string());
+        };
+    };
+    const std::string first = "; the output comes first, as in kvrpack create OUT.kvr MODEL.ms3d";
+    const std::vector<Case> cases = {
+        {"a new file", [] {}, "new.kvr", false, 0, "", holds("new.kvr", made)},
+        {"an existing pack", [&] { put("p.kvr", old); }, "p.kvr", false, 0, "",
+         holds("p.kvr", made)},
+        {"the model named first by mistake", [&] { put("m.ms3d", model); }, "m.ms3d", false, 2,
+         "the output " + path("m.ms3d") + " is not a pack: it does not begin with \"KVRF\"; " +
+             "nothing was written" + first,
+         holds("m.ms3d", model)},
+        {"the model named first, with --force", [&] { put("m.ms3d", model); }, "m.ms3d", true, 0,
+         "", holds("m.ms3d", made)},
+        {"a .kvr that is not a pack",
+         [&] {
+             put("t.kvr", {'t', 'e', 'x', 't'});
+         },
+         "t.kvr", false, 2,
+         "t.kvr is not a pack: it does not begin with \"KVRF\"; nothing was written (--force",
+         holds("t.kvr", {'t', 'e', 'x', 't'})},
+        {"a pack not named .kvr", [&] { put("p.bin", old); }, "p.bin", false, 2,
+         "p.bin is not named .kvr; nothing was written (--force replaces it)", holds("p.bin", old)},
+        {"a read-only pack",
+         [&] {
+             put("r.kvr", old);
+             fs::permissions(path("r.kvr"), fs::perms::owner_read | fs::perms::group_read);
+         },
+         "r.kvr", false, 2, "r.kvr is read-only; nothing was written (--force replaces it)",
+         holds("r.kvr", old)},
+        {"a read-only pack, with --force, stays read-only",
+         [&] {
+             put("r.kvr", old);
+             fs::permissions(path("r.kvr"), fs::perms::owner_read);
+         },
+         "r.kvr", true, 0, "",
+         [&] {
+             EXPECT_EQ(made, fileBytes(path("r.kvr")));
+             EXPECT_EQ(fs::perms::owner_read, fs::status(path("r.kvr")).permissions());
+         }},
+        {"a FIFO, even with --force", [&] { ASSERT_EQ(0, mkfifo(path("f.kvr").c_str(), 0600)); },
+         "f.kvr", true, 2, "f.kvr is a FIFO; nothing was written, not even with --force",
+         isA("f.kvr", fs::file_type::fifo)},
+        {"a link to /dev/null, even with --force", [&] { link("/dev/null", "n.kvr"); }, "n.kvr",
+         true, 2,
+         "n.kvr (a symbolic link to /dev/null) is a character device; nothing was written, not "
+         "even with --force",
+         linkTo("n.kvr", "/dev/null")},
+        {"a folder, even with --force", [&] { fs::create_directory(path("d.kvr")); }, "d.kvr", true,
+         2, "d.kvr is a folder; nothing was written, not even with --force",
+         isA("d.kvr", fs::file_type::directory)},
+        {"a link to a pack is written through",
+         [&] {
+             fs::create_directory(path("packs"));
+             put("packs/p.kvr", old);
+             link("packs/p.kvr", "l.kvr");
+         },
+         "l.kvr", false, 0, "",
+         [&] {
+             linkTo("l.kvr", "packs/p.kvr")();
+             EXPECT_EQ(made, fileBytes(path("packs/p.kvr")));
+         }},
+        {"a link to a model",
+         [&] {
+             put("m.ms3d", model);
+             link("m.ms3d", "l.kvr");
+         },
+         "l.kvr", false, 2, "l.kvr (a symbolic link to " + path("m.ms3d") + ") is not a pack",
+         [&] {
+             linkTo("l.kvr", "m.ms3d")();
+             EXPECT_EQ(model, fileBytes(path("m.ms3d")));
+         }},
+        {"a link to nothing", [&] { link("nothing.kvr", "l.kvr"); }, "l.kvr", true, 2,
+         "l.kvr is a symbolic link to nothing (or a loop of links); nothing was written",
+         [&] {
+             linkTo("l.kvr", "nothing.kvr")();
+             EXPECT_FALSE(fs::exists(path("nothing.kvr")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"new.kvr", "p.kvr", "m.ms3d", "t.kvr", "p.bin", "r.kvr", "f.kvr",
+                                 "n.kvr", "d.kvr", "l.kvr", "packs"})
+            fs::remove_all(path(name));
+        c.make();
+        std::vector<std::string> args = {"create", path(c.output), path("model.ms3d")};
+        if (c.force) args.push_back("--force");
+        const ToolRun run = kvrpack(args);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+        c.after();
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path))
+            EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
+    }
+}
+
 // Every form of the command line, accepted or refused: options anywhere, "--opt=value", "--"
 // ending the options, two dashes only (but -h), exit 2 and a line naming the fault for usage.
 TEST_F(Kvrpack, CommandLineForms) {
@@ -376,6 +518,10 @@ TEST_F(Kvrpack, CommandLineForms) {
          {"info", pack, "--as", "city"},
          2,
          "kvrpack: --as is an option of check only"},
+        {"--force where it means nothing",
+         {"extract", pack, path("x"), "--force"},
+         2,
+         "kvrpack: --force is an option of create only"},
         {"--as without a role",
          {"check", pack, "--as"},
          2,

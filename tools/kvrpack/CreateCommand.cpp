@@ -12,6 +12,7 @@
 #include "kvrpack/ImageProbe.h"
 #include "kvrpack/JpegDensity.h"
 #include "kvrpack/Kvrpack.h"
+#include "kvrpack/PackOutput.h"
 #include "kvrpack/PngConversion.h"
 #include "kvrpack/TextOut.h"
 #include "kvrpack/TgaLayout.h"
@@ -137,6 +138,8 @@ int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
             return fail(kExitUsage, "the output " + outPath + " is also the input " + input +
                                         "; nothing was written");
     }
+    const std::string refusal = outputRefusal(outPath, arguments.force);
+    if (!refusal.empty()) return fail(kExitUsage, refusal);
 
     PackWriter pack;
     std::vector<unsigned char> bytes;

@@ -16,7 +16,7 @@ namespace {
 const char kUsage[] =
     "usage: kvrpack COMMAND ...\n"
     "\n"
-    "  kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]\n"
+    "  kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...] [--force]\n"
     "      Builds a pack: entry 0 the model, then one entry per image in the order given; image i\n"
     "      is the texture of material i. .tga images become TGA entries (type 1), .jpg and .jpeg\n"
     "      images compressed-picture entries (type 3). alpha=N sets the entry's alpha mode:\n"
@@ -28,7 +28,13 @@ const char kUsage[] =
     "      dropped (the saver takes rows in file order and refuses both); a .png becomes a TGA\n"
     "      entry, 32 bits with its own alpha or 24 bits without (Windows decodes no PNG\n"
     "      entries); a JPEG's density is set to 96 dpi (Windows sizes JPEG textures by it).\n"
-    "      The output may not be one of the inputs.\n"
+    "      Images may be at most 4096 pixels on a side, the largest texture the saver draws,\n"
+    "      and JPEGs greyscale or colour (not CMYK), the only ones it decodes.\n"
+    "      The output may not be one of the inputs, and must be a new file or an existing pack\n"
+    "      (a .kvr file that begins \"KVRF\") not marked read-only; --force replaces any other\n"
+    "      regular file, but never a folder, a device or a FIFO. An output that is a symbolic\n"
+    "      link is written through to the file it leads to, and the link stays; a link to\n"
+    "      nothing is refused.\n"
     "  kvrpack list PACK\n"
     "      One line per directory entry: index, type, alpha mode, offset and size.\n"
     "  kvrpack info PACK [--json]\n"
@@ -79,7 +85,7 @@ int fail(int code, const std::string& text) {
 int main(int argc, char** argv) {
     using namespace es;
     static const KnownOption options[] = {
-        {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
+        {"help"}, {"h"}, {"json"}, {"force"}, {"as", OptionValue::Required, nullptr}};
     OptionParser parser("kvrpack", false);
     parser.add(options, sizeof options / sizeof options[0]);
     parser.start(argc, argv, 1);
@@ -97,6 +103,8 @@ int main(int argc, char** argv) {
             help = true;
         } else if (word.is("json")) {
             args.json = true;
+        } else if (word.is("force")) {
+            args.force = true;
         } else {
             args.hasRole = true;
             args.role = word.value;
@@ -110,6 +118,7 @@ int main(int argc, char** argv) {
     if (command.empty()) return usageError("no command given");
     if (args.json && command != "info") return usageError("--json is an option of info only");
     if (args.hasRole && command != "check") return usageError("--as is an option of check only");
+    if (args.force && command != "create") return usageError("--force is an option of create only");
     struct Command {
         const char* name;
         int (*run)(const ToolArguments&, ToolPlatform&);
