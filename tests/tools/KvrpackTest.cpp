@@ -246,9 +246,18 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
              tgaDetail("image type 2, 16 x 16 pixels at 24 bits per pixel, an image ID of 4 "
                        "bytes")},
         {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; },
-         "Invalid texture information\n" + tgaDetail("image type 2, 16 x 16 pixels at 16 bits")},
+         "Invalid texture information\nentry 1 (the texture of material 0): 16 bits per pixel: "
+         "the saver reads only 24 and 32; a TGA of image type 2, 16 x 16 pixels at 16 bits"},
         {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; },
-         "Invalid texture information\n" + tgaDetail("image type 2, 0 x 16 pixels")},
+         "Invalid texture information\nentry 1 (the texture of material 0): 0 × 16 pixels: an "
+         "image without pixels; a TGA of image type 2, 0 x 16 pixels"},
+        {"TGA one pixel wider than the saver draws",
+         [&](auto& p) {
+             p[tga + 12] = 0x01;
+             p[tga + 13] = 0x10;
+         },
+         "Invalid texture information\nentry 1 (the texture of material 0): 4097 × 16 pixels: "
+         "wider than the 4096 the saver draws; a TGA of image type 2, 4097 x 16 pixels"},
         {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x0F; },
          "Could not read image data\n" + tgaDetail("image type 2, 16 x 3856 pixels")},
         {"TGA cut short", [&](auto& p) { resize(p, tga + 12); },
@@ -269,6 +278,46 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         EXPECT_EQ(0u, run.out.find(c.expected)) << run.out;
         EXPECT_EQ(c.expected.back() == '\n' ? c.expected.size() : run.out.size(), run.out.size())
             << run.out;
+    }
+}
+
+// Entries that run past the end of the file load as the saver loads them (it reads no further
+// than a model or TGA needs), but extract cannot write them whole: check warns in its words.
+TEST_F(Kvrpack, CheckWarnsAboutEntriesPastTheEndAsExtractRefusesThem) {
+    makeInputsAndPack();
+    const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
+    const auto record = [](uint32_t entry) { return 24 + 28 * size_t{entry}; };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        uint32_t entry;  // the one outside the file
+    };
+    const std::vector<Case> cases = {
+        {"the model's size past the end",
+         [&](auto& p) { putU32(p, record(0), readU32(p.data() + record(0)) + 100000); }, 0},
+        {"a TGA's size past the end",
+         [&](auto& p) { putU32(p, record(1), static_cast<uint32_t>(p.size())); }, 1},
+        // The extra record is made of the model's first bytes: a size far past the end, and a
+        // type the saver skips.
+        {"an entry count one too large", [&](auto& p) { putU32(p, 12, 5); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = good;
+        c.damage(bytes);
+        ASSERT_TRUE(writeFileBytes(path("long.kvr"), bytes));
+        const std::string outside = "entry " + std::to_string(c.entry) + " lies outside the file";
+        const ToolRun check = kvrpack({"check", path("long.kvr")});
+        EXPECT_EQ(0, check.status) << check.out;
+        EXPECT_EQ("ok\n", check.out);
+        EXPECT_NE(std::string::npos, check.err.find("kvrpack: warning: " + outside +
+                                                    ": the saver reads no further than it "
+                                                    "needs, but kvrpack extract refuses the pack"))
+            << check.err;
+        EXPECT_EQ(0, kvrpack({"info", path("long.kvr")}).status);
+        const ToolRun extract = kvrpack({"extract", path("long.kvr"), path("out")});
+        EXPECT_EQ(1, extract.status);
+        EXPECT_EQ("kvrpack: " + path("long.kvr") + ": " + outside + "\n", extract.err);
     }
 }
 
@@ -331,6 +380,60 @@ TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
     EXPECT_EQ(0, kvrpack({"create", path("out.kvr"), m, path("rle.tga"), path("good.tga")}).status);
     EXPECT_EQ(0, kvrpack({"check", path("out.kvr")}).status);
     EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
+}
+
+// Images the saver refuses only for a limit, or with a message that does not say why: create and
+// check name the limit or the reason; check keeps the saver's own message where it shows one.
+TEST_F(Kvrpack, CreateAndCheckNameTheLimitAnImageBreaks) {
+    Ms3dModel model;
+    buildSampleModel(model);
+    ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
+    convert("-size 4097x1 xc:red wide.png");
+    convert("-size 1x4097 xc:red tall.jpg");
+    convert("-size 4097x4097 xc:red -quality 10 huge.jpg");
+    convert("-size 8x8 xc:red -colorspace CMYK cmyk.jpg");
+    convert("-size 4097x1 xc:red -type TrueColor wide.tga");
+    convert("-size 4x4 xc:red -type TrueColor -depth 5 deep.tga");
+    const std::string wider = "4097 × 1 pixels: wider than the 4096 the saver draws";
+    const std::string entry1 = "entry 1 (the texture of material 0): ";
+    struct Case {
+        const char* image;
+        uint32_t type;        // of its entry in a pack made without the tool
+        std::string created;  // part of create's refusal
+        std::string checked;  // check's output, from its start
+    };
+    const std::vector<Case> cases = {
+        {"wide.png", kEntryCompressed, "wide.png: " + wider, "(no message) entry 1: " + wider},
+        {"tall.jpg", kEntryCompressed, "1 × 4097 pixels: taller than the 4096 the saver draws",
+         "(no message) entry 1: 1 × 4097 pixels: taller than the 4096 the saver draws\n"},
+        {"huge.jpg", kEntryCompressed, "4097 × 4097 pixels: wider and taller than the 4096",
+         "(no message) entry 1: 4097 × 4097 pixels: wider and taller than the 4096 the saver "
+         "draws\n"},
+        {"cmyk.jpg", kEntryCompressed,
+         "cmyk.jpg: CMYK JPEG: the saver decodes only greyscale and colour JPEGs",
+         "(no message) entry 1: CMYK JPEG: the saver decodes only greyscale and colour JPEGs\n"},
+        {"wide.tga", kEntryTga, "wide.tga: Invalid texture information (" + wider + ")",
+         "Invalid texture information\n" + entry1 + wider + "; a TGA of image type 2, 4097 x 1"},
+        {"deep.tga", kEntryTga,
+         "deep.tga: Invalid texture information (16 bits per pixel: the saver reads only 24 and "
+         "32)",
+         "Invalid texture information\n" + entry1 +
+             "16 bits per pixel: the saver reads only 24 and 32; a TGA of image type 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        const ToolRun create =
+            kvrpack({"create", path("out.kvr"), path("model.ms3d"), path(c.image)});
+        EXPECT_EQ(1, create.status);
+        EXPECT_NE(std::string::npos, create.err.find(c.created)) << create.err;
+        PackWriter pack;
+        pack.add(0, 0, fileBytes(path("model.ms3d")));
+        pack.add(c.type, 0, fileBytes(path(c.image)));
+        ASSERT_TRUE(pack.writeFile(path("made.kvr")));
+        const ToolRun check = kvrpack({"check", path("made.kvr")});
+        EXPECT_EQ(1, check.status) << check.err;
+        EXPECT_EQ(0u, check.out.find(c.checked)) << check.out;
+    }
 }
 
 // What create may write to: a new file or an existing pack; --force for any other regular file;
