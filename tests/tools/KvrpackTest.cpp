@@ -484,7 +484,7 @@ TEST_F(Kvrpack, CreateWritesOnlyNewFilesAndPacks) {
             EXPECT_EQ(to, fs::read_symlink(path(name), error).string());
         };
     };
-    const std::string first = "; the output comes first, as in kvrpack create OUT.kvr MODEL.ms3d";
+    const std::string first = "; the output comes first: kvrpack create OUT.kvr MODEL.ms3d ...";
     const std::vector<Case> cases = {
         {"a new file", [] {}, "new.kvr", false, 0, "", holds("new.kvr", made)},
         {"an existing pack", [&] { put("p.kvr", old); }, "p.kvr", false, 0, "",

@@ -56,15 +56,16 @@ std::string outputRefusal(const std::string& path, bool force) {
     const fs::file_status status = fs::status(target, error);
     if (force || status.type() == fs::file_type::not_found) return "";
     const std::string forced = " (--force replaces it)";
-    const std::string notAPack = " is not a pack: it does not begin with \"KVRF\"" + unwritten;
-    if (!namedKvr(target))
-        return output +
-               (beginsLikeAPack(target) ? " is not named .kvr" + unwritten
-                                        : notAPack +
-                                              "; the output comes first, as in "
-                                              "kvrpack create OUT.kvr MODEL.ms3d") +
+    const bool kvr = namedKvr(target);
+    if (!beginsLikeAPack(target)) {
+        // A model or an image there most often means that it was named first by mistake.
+        const std::string order = kvr ? ""
+                                      : "; the output comes first: kvrpack create OUT.kvr "
+                                        "MODEL.ms3d ...";
+        return output + " is not a pack: it does not begin with \"KVRF\"" + unwritten + order +
                forced;
-    if (!beginsLikeAPack(target)) return output + notAPack + forced;
+    }
+    if (!kvr) return output + " is not named .kvr" + unwritten + forced;
     const fs::perms write =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((status.permissions() & write) == fs::perms::none)
