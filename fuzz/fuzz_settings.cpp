@@ -3,7 +3,8 @@
 // /dev/zero, a folder, a link to nothing); any other input is the text of a plain file. The store
 // loads it, saves over it and loads again. Nothing may crash, hang or allocate without bound;
 // every loaded value obeys the rules; a file that was read keeps its values and its dataPath
-// through the save, a link stays a link; anything that was refused is left as it was.
+// through the save, a link stays a link; anything that was refused, and a file that the save
+// would grow past the size limit, is left as it was.
 #include "shell/common/SettingsRules.h"
 #include "shell/linux/KeyFileSettingsStore.h"
 
@@ -159,8 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Refused on load, refused on save, and left exactly as it was.
         if (saved || store.failure.empty()) std::abort();
         if (typeOf(path) != type || (regular && contents(path) != before)) std::abort();
+    } else if (!saved) {
+        // Only a save that would grow the file past the size limit fails, leaving it as it was.
+        if (store.failure.find(" was not replaced: ") == std::string::npos) std::abort();
+        if (typeOf(path) != type || (regular && contents(path) != before)) std::abort();
     } else {
-        if (!saved) std::abort();
         if (linked && !isLink(path)) std::abort();
         const Loaded second = load();
         if (second.state != FileState::Read || !same(first, second)) std::abort();

@@ -1,8 +1,8 @@
 // The program over hostile settings files, as a user meets them: every mode starts promptly and
 // within a small memory bound when settings.ini is a device, a FIFO or far too large, and the
-// settings dialog's OK over a read-only folder, a full filesystem or a file it could not read
-// says why, keeps the dialog open, loses nothing and makes a later Cancel exit non-zero.
-// GoogleTest ahead of Xlib, whose None macro would break it.
+// settings dialog's OK over a read-only folder, a full filesystem, a file it could not read or
+// one it would grow past the size limit says why, keeps the dialog open, loses nothing and makes a
+// later Cancel exit non-zero. GoogleTest ahead of Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopHarness.h"
@@ -239,6 +239,22 @@ TEST_F(SaveFailureFixture, AFileTooLargeToReadIsNeverReplaced) {
     cancel();
     EXPECT_EQ(dialog.wait(10.0), 1) << dialog.errors();
     EXPECT_EQ(readWholeFile(settingsFile()), stored) << "all 70 KB kept";
+}
+
+// A file at the 64 KiB limit reads fine, but the four values OK adds would take it past the limit,
+// and every later run would then ignore it.
+TEST_F(SaveFailureFixture, AFileAtTheSizeLimitIsNotGrownPastIt) {
+    const std::string group = "[Emberspire]\nNumDragons=2\n";
+    const std::string stored = group + padding(64 * 1024 - group.size());
+    write(stored);
+    open();
+    pressOk();
+    expectErrorAndClose("save-past-the-limit",
+                        "settings.ini was not replaced: with the values set it would be 65586 "
+                        "bytes, and a settings file larger than 65536 bytes is not read.");
+    cancel();
+    EXPECT_EQ(dialog.wait(10.0), 1) << dialog.errors();
+    EXPECT_EQ(readWhole(settingsFile()), stored);
 }
 
 TEST_F(SaveFailureFixture, ASymlinkedSettingsFileStaysALinkToTheSavedFile) {

@@ -2,6 +2,7 @@
 // third-party models (Debian's assimp-testmodels): each import passes check and flies or stands
 // in a headless run of the saver with its default settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "assets/Ms3dModel.h"
 #include "assets/PackFile.h"
+#include "packwriter/FileBytes.h"
 #include "packwriter/TgaWriter.h"
 #include "support/ShippedData.h"
 #include "tools/GltfWriter.h"
@@ -437,6 +439,40 @@ TEST_F(KvrpackImport, BadInputEndsWithAMessageAndExitOne) {
         << buffer.err;
 }
 
+// The output follows create's rules: a model or any other file that is not a pack is not
+// replaced without --force, and a FIFO or a link to a device never is.
+TEST_F(KvrpackImport, WritesOnlyNewFilesAndPacks) {
+    writeStrip("strip.gltf");
+    const std::vector<unsigned char> notes = {'n', 'o', 't', 'e', 's'};
+    ASSERT_TRUE(writeFileBytes(path("notes.kvr"), notes));
+    ASSERT_EQ(0, mkfifo(path("fifo.kvr").c_str(), 0600));
+    std::filesystem::create_symlink("/dev/null", path("null.kvr"));
+    struct Row {
+        const char* output;
+        bool force;
+        int status;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"notes.kvr", false, 2,
+         "is not a pack: it does not begin with \"KVRF\"; nothing was written"},
+        {"fifo.kvr", true, 2, "is a FIFO; nothing was written, not even with --force"},
+        {"null.kvr", true, 2, "is a character device; nothing was written, not even with --force"},
+        {"notes.kvr", true, 0, ""},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"import", "--as", "dragon", path("strip.gltf"),
+                                         path(row.output)};
+        if (row.force) args.push_back("--force");
+        const ToolRun run = kvrpack(args);
+        EXPECT_EQ(row.status, run.status) << row.output << "\n" << run.err;
+        EXPECT_TRUE(contains(run.err, row.said)) << row.output << "\n" << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path("fifo.kvr")));
+    EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("null.kvr")).string());
+    EXPECT_EQ(0, kvrpack({"check", "--as", "dragon", path("notes.kvr")}).status);
+}
+
 const char kModels[] = "/usr/share/assimp/models/";
 
 // Why the real models cannot be read, or "" when they are installed.
@@ -486,8 +522,7 @@ TEST_P(KvrpackImportThirdParty, ImportsChecksAndShows) {
     const std::string data = path("data") + "/";
     std::filesystem::create_directory(data);
     for (const char* shipped : {"c.kvr", "b1.kvr", "d.kvr"}) {
-        std::filesystem::copy_file(test::shippedData() + "/" + shipped,
-                                   data + shipped);
+        std::filesystem::copy_file(test::shippedData() + "/" + shipped, data + shipped);
     }
     std::filesystem::copy_file(path(model.pack), data + model.pack,
                                std::filesystem::copy_options::overwrite_existing);

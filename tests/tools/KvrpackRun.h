@@ -24,9 +24,10 @@ inline std::string fileText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// `args` are quoted for the shell one by one; both streams go through files in `scratch`.
+// `args` are quoted for the shell one by one; both streams go through files in `scratch`. A run
+// that hangs is ended after a minute (status 124), so that it fails its case, not the suite.
 inline ToolRun runKvrpack(const TempFolder& scratch, const std::vector<std::string>& args) {
-    std::string command = "'" KVRPACK_PATH "'";
+    std::string command = "timeout -k 5 60 '" KVRPACK_PATH "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     const std::string out = scratch.file("stdout"), err = scratch.file("stderr");
     const int raw = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());

@@ -2,6 +2,7 @@
 // images from ImageMagick), its output, exit codes and the packs it makes.
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -244,9 +245,18 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
              tgaDetail("image type 2, 16 x 16 pixels at 24 bits per pixel, an image ID of 4 "
                        "bytes")},
         {"TGA of 16 bits", [&](auto& p) { p[tga + 16] = 16; },
-         "Invalid texture information\n" + tgaDetail("image type 2, 16 x 16 pixels at 16 bits")},
+         "Invalid texture information\nentry 1 (the texture of material 0): 16 bits per pixel: "
+         "the saver reads only 24 and 32; a TGA of image type 2, 16 x 16 pixels at 16 bits"},
         {"TGA of zero width", [&](auto& p) { p[tga + 12] = 0; },
-         "Invalid texture information\n" + tgaDetail("image type 2, 0 x 16 pixels")},
+         "Invalid texture information\nentry 1 (the texture of material 0): 0 × 16 pixels: an "
+         "image without pixels; a TGA of image type 2, 0 x 16 pixels"},
+        {"TGA one pixel wider than the saver draws",
+         [&](auto& p) {
+             p[tga + 12] = 0x01;
+             p[tga + 13] = 0x10;
+         },
+         "Invalid texture information\nentry 1 (the texture of material 0): 4097 × 16 pixels: "
+         "wider than the 4096 the saver draws; a TGA of image type 2, 4097 x 16 pixels"},
         {"TGA taller than the file", [&](auto& p) { p[tga + 15] = 0x0F; },
          "Could not read image data\n" + tgaDetail("image type 2, 16 x 3856 pixels")},
         {"TGA cut short", [&](auto& p) { resize(p, tga + 12); },
@@ -267,6 +277,46 @@ TEST_F(Kvrpack, CheckReportsWhatTheSaverShows) {
         EXPECT_EQ(0u, run.out.find(c.expected)) << run.out;
         EXPECT_EQ(c.expected.back() == '\n' ? c.expected.size() : run.out.size(), run.out.size())
             << run.out;
+    }
+}
+
+// Entries that run past the end of the file load as the saver loads them (it reads no further
+// than a model or TGA needs), but extract cannot write them whole: check warns in its words.
+TEST_F(Kvrpack, CheckWarnsAboutEntriesPastTheEndAsExtractRefusesThem) {
+    makeInputsAndPack();
+    const std::vector<unsigned char> good = fileBytes(path("pack.kvr"));
+    const auto record = [](uint32_t entry) { return 24 + 28 * size_t{entry}; };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        uint32_t entry;  // the one outside the file
+    };
+    const std::vector<Case> cases = {
+        {"the model's size past the end",
+         [&](auto& p) { putU32(p, record(0), readU32(p.data() + record(0)) + 100000); }, 0},
+        {"a TGA's size past the end",
+         [&](auto& p) { putU32(p, record(1), static_cast<uint32_t>(p.size())); }, 1},
+        // The extra record is made of the model's first bytes: a size far past the end, and a
+        // type the saver skips.
+        {"an entry count one too large", [&](auto& p) { putU32(p, 12, 5); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = good;
+        c.damage(bytes);
+        ASSERT_TRUE(writeFileBytes(path("long.kvr"), bytes));
+        const std::string outside = "entry " + std::to_string(c.entry) + " lies outside the file";
+        const ToolRun check = kvrpack({"check", path("long.kvr")});
+        EXPECT_EQ(0, check.status) << check.out;
+        EXPECT_EQ("ok\n", check.out);
+        EXPECT_NE(std::string::npos, check.err.find("kvrpack: warning: " + outside +
+                                                    ": the saver reads no further than it "
+                                                    "needs, but kvrpack extract refuses the pack"))
+            << check.err;
+        EXPECT_EQ(0, kvrpack({"info", path("long.kvr")}).status);
+        const ToolRun extract = kvrpack({"extract", path("long.kvr"), path("out")});
+        EXPECT_EQ(1, extract.status);
+        EXPECT_EQ("kvrpack: " + path("long.kvr") + ": " + outside + "\n", extract.err);
     }
 }
 
@@ -331,6 +381,201 @@ TEST_F(Kvrpack, CreateRefusesWhatTheSaverWouldRefuse) {
     EXPECT_EQ(2, kvrpack({"create", path("no/such/out.kvr"), m}).status);
 }
 
+// Images the saver refuses only for a limit, or with a message that does not say why: create and
+// check name the limit or the reason; check keeps the saver's own message where it shows one.
+TEST_F(Kvrpack, CreateAndCheckNameTheLimitAnImageBreaks) {
+    Ms3dModel model;
+    buildSampleModel(model);
+    ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), model));
+    convert("-size 4097x1 xc:red wide.png");
+    convert("-size 1x4097 xc:red tall.jpg");
+    convert("-size 4097x4097 xc:red -quality 10 huge.jpg");
+    convert("-size 8x8 xc:red -colorspace CMYK cmyk.jpg");
+    convert("-size 4097x1 xc:red -type TrueColor wide.tga");
+    convert("-size 4x4 xc:red -type TrueColor -depth 5 deep.tga");
+    const std::string wider = "4097 × 1 pixels: wider than the 4096 the saver draws";
+    const std::string entry1 = "entry 1 (the texture of material 0): ";
+    struct Case {
+        const char* image;
+        uint32_t type;        // of its entry in a pack made without the tool
+        std::string created;  // part of create's refusal
+        std::string checked;  // check's output, from its start
+    };
+    const std::vector<Case> cases = {
+        {"wide.png", kEntryCompressed, "wide.png: " + wider, "(no message) entry 1: " + wider},
+        {"tall.jpg", kEntryCompressed, "1 × 4097 pixels: taller than the 4096 the saver draws",
+         "(no message) entry 1: 1 × 4097 pixels: taller than the 4096 the saver draws\n"},
+        {"huge.jpg", kEntryCompressed, "4097 × 4097 pixels: wider and taller than the 4096",
+         "(no message) entry 1: 4097 × 4097 pixels: wider and taller than the 4096 the saver "
+         "draws\n"},
+        {"cmyk.jpg", kEntryCompressed,
+         "cmyk.jpg: CMYK JPEG: the saver decodes only greyscale and colour JPEGs",
+         "(no message) entry 1: CMYK JPEG: the saver decodes only greyscale and colour JPEGs\n"},
+        {"wide.tga", kEntryTga, "wide.tga: Invalid texture information (" + wider + ")",
+         "Invalid texture information\n" + entry1 + wider + "; a TGA of image type 2, 4097 x 1"},
+        {"deep.tga", kEntryTga,
+         "deep.tga: Invalid texture information (16 bits per pixel: the saver reads only 24 and "
+         "32)",
+         "Invalid texture information\n" + entry1 +
+             "16 bits per pixel: the saver reads only 24 and 32; a TGA of image type 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        const ToolRun create =
+            kvrpack({"create", path("out.kvr"), path("model.ms3d"), path(c.image)});
+        EXPECT_EQ(1, create.status);
+        EXPECT_NE(std::string::npos, create.err.find(c.created)) << create.err;
+        PackWriter pack;
+        pack.add(0, 0, fileBytes(path("model.ms3d")));
+        pack.add(c.type, 0, fileBytes(path(c.image)));
+        ASSERT_TRUE(pack.writeFile(path("made.kvr")));
+        const ToolRun check = kvrpack({"check", path("made.kvr")});
+        EXPECT_EQ(1, check.status) << check.err;
+        EXPECT_EQ(0u, check.out.find(c.checked)) << check.out;
+    }
+}
+
+// What create may write to: a new file or an existing pack; --force for any other regular file;
+// never a folder, a device or a FIFO. A link is written through to the file it leads to and stays.
+TEST_F(Kvrpack, CreateWritesOnlyNewFilesAndPacks) {
+    Ms3dModel sample;
+    buildSampleModel(sample);
+    ASSERT_TRUE(writeMs3dFile(path("model.ms3d"), sample));
+    const std::vector<unsigned char> model = fileBytes(path("model.ms3d"));
+    ASSERT_EQ(0, kvrpack({"create", path("made.kvr"), path("model.ms3d")}).status);
+    const std::vector<unsigned char> made = fileBytes(path("made.kvr"));
+    PackWriter older;
+    older.add(0, 0, model);
+    older.add(2, 0, {1, 2, 3});
+    std::vector<unsigned char> old;
+    ASSERT_TRUE(older.write(old));
+
+    namespace fs = std::filesystem;
+    const auto put = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        ASSERT_TRUE(writeFileBytes(path(name), bytes));
+    };
+    const auto link = [&](const std::string& to, const std::string& name) {
+        fs::create_symlink(to, path(name));
+    };
+    const auto type = [&](const std::string& name) {
+        std::error_code error;
+        return fs::symlink_status(path(name), error).type();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string output;
+        bool force;
+        int status;
+        std::string said;             // part of stderr, for a refusal
+        std::function<void()> after;  // what must hold afterwards
+    };
+    const auto holds = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        return [&, name, bytes] { EXPECT_EQ(bytes, fileBytes(path(name))) << name; };
+    };
+    const auto isA = [&](const std::string& name, fs::file_type kind) {
+        return [&, name, kind] { EXPECT_EQ(kind, type(name)) << name; };
+    };
+    const auto linkTo = [&](const std::string& name, const std::string& to) {
+        return [&, name, to] {
+            EXPECT_EQ(fs::file_type::symlink, type(name));
+            std::error_code error;
+            EXPECT_EQ(to, fs::read_symlink(path(name), error).string());
+        };
+    };
+    const std::string first = "; the output comes first: kvrpack create OUT.kvr MODEL.ms3d ...";
+    const std::vector<Case> cases = {
+        {"a new file", [] {}, "new.kvr", false, 0, "", holds("new.kvr", made)},
+        {"an existing pack", [&] { put("p.kvr", old); }, "p.kvr", false, 0, "",
+         holds("p.kvr", made)},
+        {"the model named first by mistake", [&] { put("m.ms3d", model); }, "m.ms3d", false, 2,
+         "the output " + path("m.ms3d") + " is not a pack: it does not begin with \"KVRF\"; " +
+             "nothing was written" + first,
+         holds("m.ms3d", model)},
+        {"the model named first, with --force", [&] { put("m.ms3d", model); }, "m.ms3d", true, 0,
+         "", holds("m.ms3d", made)},
+        {"a .kvr that is not a pack",
+         [&] {
+             put("t.kvr", {'t', 'e', 'x', 't'});
+         },
+         "t.kvr", false, 2,
+         "t.kvr is not a pack: it does not begin with \"KVRF\"; nothing was written (--force",
+         holds("t.kvr", {'t', 'e', 'x', 't'})},
+        {"a pack not named .kvr", [&] { put("p.bin", old); }, "p.bin", false, 2,
+         "p.bin is not named .kvr; nothing was written (--force replaces it)", holds("p.bin", old)},
+        {"a read-only pack",
+         [&] {
+             put("r.kvr", old);
+             fs::permissions(path("r.kvr"), fs::perms::owner_read | fs::perms::group_read);
+         },
+         "r.kvr", false, 2, "r.kvr is read-only; nothing was written (--force replaces it)",
+         holds("r.kvr", old)},
+        {"a read-only pack, with --force, stays read-only",
+         [&] {
+             put("r.kvr", old);
+             fs::permissions(path("r.kvr"), fs::perms::owner_read);
+         },
+         "r.kvr", true, 0, "",
+         [&] {
+             EXPECT_EQ(made, fileBytes(path("r.kvr")));
+             EXPECT_EQ(fs::perms::owner_read, fs::status(path("r.kvr")).permissions());
+         }},
+        {"a FIFO, even with --force", [&] { ASSERT_EQ(0, mkfifo(path("f.kvr").c_str(), 0600)); },
+         "f.kvr", true, 2, "f.kvr is a FIFO; nothing was written, not even with --force",
+         isA("f.kvr", fs::file_type::fifo)},
+        {"a link to /dev/null, even with --force", [&] { link("/dev/null", "n.kvr"); }, "n.kvr",
+         true, 2,
+         "n.kvr (a symbolic link to /dev/null) is a character device; nothing was written, not "
+         "even with --force",
+         linkTo("n.kvr", "/dev/null")},
+        {"a folder, even with --force", [&] { fs::create_directory(path("d.kvr")); }, "d.kvr", true,
+         2, "d.kvr is a folder; nothing was written, not even with --force",
+         isA("d.kvr", fs::file_type::directory)},
+        {"a link to a pack is written through",
+         [&] {
+             fs::create_directory(path("packs"));
+             put("packs/p.kvr", old);
+             link("packs/p.kvr", "l.kvr");
+         },
+         "l.kvr", false, 0, "",
+         [&] {
+             linkTo("l.kvr", "packs/p.kvr")();
+             EXPECT_EQ(made, fileBytes(path("packs/p.kvr")));
+         }},
+        {"a link to a model",
+         [&] {
+             put("m.ms3d", model);
+             link("m.ms3d", "l.kvr");
+         },
+         "l.kvr", false, 2, "l.kvr (a symbolic link to " + path("m.ms3d") + ") is not a pack",
+         [&] {
+             linkTo("l.kvr", "m.ms3d")();
+             EXPECT_EQ(model, fileBytes(path("m.ms3d")));
+         }},
+        {"a link to nothing", [&] { link("nothing.kvr", "l.kvr"); }, "l.kvr", true, 2,
+         "l.kvr is a symbolic link to nothing (or a loop of links); nothing was written",
+         [&] {
+             linkTo("l.kvr", "nothing.kvr")();
+             EXPECT_FALSE(fs::exists(path("nothing.kvr")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"new.kvr", "p.kvr", "m.ms3d", "t.kvr", "p.bin", "r.kvr", "f.kvr",
+                                 "n.kvr", "d.kvr", "l.kvr", "packs"})
+            fs::remove_all(path(name));
+        c.make();
+        std::vector<std::string> args = {"create", path(c.output), path("model.ms3d")};
+        if (c.force) args.push_back("--force");
+        const ToolRun run = kvrpack(args);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+        c.after();
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path))
+            EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
+    }
+}
+
 // Every form of the command line, accepted or refused: options anywhere, "--opt=value", "--"
 // ending the options, two dashes only (but -h), exit 2 and a line naming the fault for usage.
 TEST_F(Kvrpack, CommandLineForms) {
@@ -375,6 +620,10 @@ TEST_F(Kvrpack, CommandLineForms) {
          {"info", pack, "--as", "city"},
          2,
          "kvrpack: --as is an option of check and import only"},
+        {"--force where it means nothing",
+         {"extract", pack, path("x"), "--force"},
+         2,
+         "kvrpack: --force is an option of create and import only"},
         {"--as without a role",
          {"check", pack, "--as"},
          2,

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "assets/LittleEndian.h"
 #include "assets/PackFile.h"
@@ -102,6 +106,63 @@ TEST(FileBytes, WriteReplacesTheWholeFileAndLeavesNothingBeside) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("d")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("d.partial")));
     EXPECT_FALSE(readFileBytes(folder.file("d"), back));
+}
+
+// What is in the way of a write decides it: only nothing or a regular file is replaced, and a
+// link is followed to the regular file it leads to, which keeps its permissions.
+TEST(FileBytes, WriteReplacesOnlyRegularFilesAndWritesThroughLinks) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;  // puts something at "out"
+        bool written;
+        std::function<void(const TempFolder&)> after;
+    };
+    const auto typeOf = [](const std::string& path) {
+        std::error_code error;
+        return fs::symlink_status(path, error).type();
+    };
+    const std::vector<unsigned char> bytes = {4, 5, 6};
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const TempFolder& f) { ASSERT_EQ(0, mkfifo(f.file("out").c_str(), 0600)); },
+         false,
+         [&](const TempFolder& f) { EXPECT_EQ(fs::file_type::fifo, typeOf(f.file("out"))); }},
+        {"a link to /dev/null",
+         [](const TempFolder& f) { fs::create_symlink("/dev/null", f.file("out")); }, false,
+         [&](const TempFolder& f) { EXPECT_EQ(fs::file_type::symlink, typeOf(f.file("out"))); }},
+        {"a link to nothing",
+         [](const TempFolder& f) { fs::create_symlink("none", f.file("out")); }, false,
+         [&](const TempFolder& f) { EXPECT_FALSE(fs::exists(f.file("none"))); }},
+        {"a link to a regular file",
+         [](const TempFolder& f) {
+             ASSERT_TRUE(writeFileBytes(f.file("real"), {1}));
+             fs::permissions(f.file("real"), fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink("real", f.file("out"));
+         },
+         true,
+         [&](const TempFolder& f) {
+             EXPECT_EQ(fs::file_type::symlink, typeOf(f.file("out")));
+             std::vector<unsigned char> back;
+             ASSERT_TRUE(readFileBytes(f.file("real"), back));
+             EXPECT_EQ(bytes, back);
+             EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+                       fs::status(f.file("real")).permissions());
+         }},
+        {"a FIFO where the partial file goes",
+         [](const TempFolder& f) { ASSERT_EQ(0, mkfifo(f.file("out.partial").c_str(), 0600)); },
+         false,
+         [&](const TempFolder& f) {
+             EXPECT_FALSE(fs::exists(f.file("out")));
+             EXPECT_EQ(fs::file_type::fifo, typeOf(f.file("out.partial")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        c.make(folder);
+        EXPECT_EQ(c.written, writeFileBytes(folder.file("out"), bytes));
+        c.after(folder);
+    }
 }
 
 }  // namespace

@@ -29,13 +29,22 @@ std::string diagnose(const std::string& path, ToolPlatform& platform, std::strin
     return "the pack does not load";
 }
 
-// Entries the saver reads, but not as their author sees them elsewhere: TGA rows taken in file
-// order whatever the descriptor says, and pictures that Windows decodes otherwise or not at all.
+// Entries the saver reads, but not as their author sees them elsewhere: entries running past the
+// end of the file, of which the saver reads only what the model or image needs, TGA rows taken in
+// file order whatever the descriptor says, and pictures that Windows decodes otherwise or not at
+// all.
 void warnAboutEntries(const std::string& path, std::vector<std::string>& warnings) {
     PackFile pack;
     std::string reason;
     if (openPack(path, pack, reason) != kExitOk) return;
-    for (uint32_t entry = 1; entry < pack.header.entryCount; ++entry) {
+    for (uint32_t entry = 0; entry < pack.header.entryCount; ++entry) {
+        if (!pack.insideFile(pack.directory[entry])) {
+            warnings.push_back(entryOutside(static_cast<int32_t>(entry)) +
+                               ": the saver reads no further than it needs, but kvrpack extract " +
+                               "refuses the pack");
+            continue;
+        }
+        if (entry == 0) continue;
         std::vector<unsigned char> bytes;
         if (!entryBytes(pack, static_cast<int32_t>(entry), bytes)) continue;
         const std::string name = "entry " + std::to_string(entry);

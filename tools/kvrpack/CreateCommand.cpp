@@ -10,6 +10,7 @@
 #include "kvrpack/ImageEntry.h"
 #include "kvrpack/Kvrpack.h"
 #include "kvrpack/PackDiagnosis.h"
+#include "kvrpack/PackOutput.h"
 #include "kvrpack/TextOut.h"
 #include "kvrpack/ToolPlatform.h"
 #include "packwriter/FileBytes.h"
@@ -87,6 +88,9 @@ int createPack(const ToolArguments& arguments, ToolPlatform& platform) {
             return fail(kExitUsage, "the output " + outPath + " is also the input " + input +
                                         "; nothing was written");
     }
+    const std::string refusal =
+        outputRefusal(outPath, arguments.force, "kvrpack create OUT.kvr MODEL.ms3d ...");
+    if (!refusal.empty()) return fail(kExitUsage, refusal);
 
     PackWriter pack;
     std::vector<unsigned char> bytes;

@@ -5,6 +5,7 @@
 #include "kvrpack/Import.h"
 #include "kvrpack/Kvrpack.h"
 #include "kvrpack/PackDiagnosis.h"
+#include "kvrpack/PackOutput.h"
 #include "kvrpack/PackRole.h"
 
 namespace es {
@@ -87,6 +88,8 @@ int importPack(const ToolArguments& args, ToolPlatform& platform) {
             return fail(kExitUsage, "the output " + out + " is also the input " + input +
                                         "; nothing was written");
     }
+    const std::string refusal = outputRefusal(out, args.force, "");
+    if (!refusal.empty()) return fail(kExitUsage, refusal);
     switch (role) {
         case PackRole::City: return importCity(model, options, out, platform);
         case PackRole::Sky: return importSky(model, options, out, platform);

@@ -398,11 +398,9 @@ int writeCheckedPack(const PackWriter& pack, const std::string& outPath, const s
         std::filesystem::remove(scratch, error);
         return fail(code, outPath + ": not written, since the saver would refuse the pack");
     }
-    std::filesystem::rename(scratch, outPath, error);
-    if (error) {
-        std::filesystem::remove(scratch, error);
-        return fail(kExitUsage, outPath + ": cannot be written");
-    }
+    // Written again rather than renamed, so that the output's rules (a link stays one) hold.
+    std::filesystem::remove(scratch, error);
+    if (!writeFileBytes(outPath, bytes)) return fail(kExitUsage, outPath + ": cannot be written");
     std::printf("%s: %s, %s\n", outPath.c_str(),
                 counted(pack.entries.size(), "entry", "entries").c_str(),
                 counted(bytes.size(), "byte").c_str());

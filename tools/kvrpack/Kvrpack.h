@@ -17,7 +17,8 @@ struct ToolPlatform;
 // may come anywhere on the line. Each command refuses the options that are not its own.
 struct ToolArguments {
     std::vector<std::string> operands;
-    bool json = false;  // info --json
+    bool json = false;   // info --json
+    bool force = false;  // create --force
     bool hasRole = false;
     std::string role;  // check and import --as ROLE
     // import's own options, as given; importPack reads and checks them.

@@ -58,6 +58,7 @@ std::string tgaDetail(PackFile& pack, int32_t index) {
                        std::to_string(index - 1) + "): ";
     TgaHeader header;
     if (header.read(head.data(), head.size())) {
+        if (!header.infoFault().empty()) text += header.infoFault() + "; ";
         text += "a TGA of " + header.describe();
     } else {
         text += "a TGA header is " + std::to_string(kTgaHeaderSize) + " bytes, the entry holds " +
@@ -106,7 +107,9 @@ bool readContents(PackFile& pack, ToolPlatform& platform, Ms3dModel& model,
                 return false;
             }
             if (!probeTga(pack.stream, platform, texture.size, why)) {
-                failure = "entry " + std::to_string(entry) + ": " + why;
+                const std::vector<unsigned char> head = entryHead(pack, i, kTgaHeaderSize);
+                failure = "entry " + std::to_string(entry) + ": " +
+                          tgaRefusal(why, head.data(), head.size());
                 if (detail) *detail = tgaDetail(pack, i);
                 return false;
             }

@@ -46,7 +46,9 @@ bool readWithSaver(const std::vector<unsigned char>& bytes, ToolPlatform& platfo
     std::istringstream stream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
     platform.clear();
     if (readTga(texture, &stream)) return true;
-    failure = platform.messages.empty() ? "the TGA image cannot be read" : platform.firstMessage();
+    failure = tgaRefusal(
+        platform.messages.empty() ? "the TGA image cannot be read" : platform.firstMessage(),
+        bytes.data(), bytes.size());
     return false;
 }
 
@@ -80,6 +82,18 @@ std::string TgaHeader::describe() const {
 std::string TgaHeader::orientationFault() const {
     if (!topToBottom() && !rightToLeft()) return "";
     return pixelOrder(topToBottom(), rightToLeft());
+}
+
+std::string TgaHeader::infoFault() const {
+    const std::string fault = sideFault(width, height);
+    if (!fault.empty() || bitsPerPixel == 24 || bitsPerPixel == 32) return fault;
+    return std::to_string(bitsPerPixel) + " bits per pixel: the saver reads only 24 and 32";
+}
+
+std::string tgaRefusal(const std::string& message, const unsigned char* head, size_t count) {
+    TgaHeader header;
+    if (!header.read(head, count) || header.infoFault().empty()) return message;
+    return message + " (" + header.infoFault() + ")";
 }
 
 bool prepareTga(std::vector<unsigned char>& bytes, ToolPlatform& platform, ImageSize& size,

@@ -36,7 +36,14 @@ struct TgaHeader {
     std::string describe() const;
     // "" for bottom-left, else how the descriptor orders the pixels ("top to bottom", ...).
     std::string orientationFault() const;
+    // Why the saver's reader refuses the size or depth, which it reports only as "Invalid texture
+    // information": "4097 × 1 pixels: wider than the 4096 the saver draws"; "" when it takes them.
+    std::string infoFault() const;
 };
+
+// The saver's reader message for a TGA it refused, and the reason where the header shows one
+// (infoFault): "Invalid texture information (4097 × 1 pixels: wider than ...)".
+std::string tgaRefusal(const std::string& message, const unsigned char* head, size_t count);
 
 // Makes `bytes`, a TGA file, one that the saver reads and shows as other programs do: an image ID
 // and an origin are dropped and pixels stored top to bottom or right to left are rewritten bottom

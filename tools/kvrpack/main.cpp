@@ -16,7 +16,7 @@ namespace {
 const char kUsage[] =
     "usage: kvrpack COMMAND ...\n"
     "\n"
-    "  kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...]\n"
+    "  kvrpack create OUT.kvr MODEL.ms3d [IMAGE[:alpha=N] ...] [--force]\n"
     "      Builds a pack: entry 0 the model, then one entry per image in the order given; image i\n"
     "      is the texture of material i. .tga images become TGA entries (type 1), .jpg and .jpeg\n"
     "      images compressed-picture entries (type 3). alpha=N sets the entry's alpha mode:\n"
@@ -28,7 +28,13 @@ const char kUsage[] =
     "      dropped (the saver takes rows in file order and refuses both); a .png becomes a TGA\n"
     "      entry, 32 bits with its own alpha or 24 bits without (Windows decodes no PNG\n"
     "      entries); a JPEG's density is set to 96 dpi (Windows sizes JPEG textures by it).\n"
-    "      The output may not be one of the inputs.\n"
+    "      Images may be at most 4096 pixels on a side, the largest texture the saver draws,\n"
+    "      and JPEGs greyscale or colour (not CMYK), the only ones it decodes.\n"
+    "      The output may not be one of the inputs, and must be a new file or an existing pack\n"
+    "      (a .kvr file that begins \"KVRF\") not marked read-only; --force replaces any other\n"
+    "      regular file, but never a folder, a device or a FIFO. An output that is a symbolic\n"
+    "      link is written through to the file it leads to, and the link stays; a link to\n"
+    "      nothing is refused.\n"
     "  kvrpack list PACK\n"
     "      One line per directory entry: index, type, alpha mode, offset and size.\n"
     "  kvrpack info PACK [--json]\n"
@@ -46,15 +52,18 @@ const char kUsage[] =
     "      city, b1.kvr the sky, d.kvr the dragon) or from --as; any other pack is checked as a\n"
     "      bare pack, and a note says so. Prints \"ok\", or the first message the saver would\n"
     "      show and, where that message is general, a line naming the entry or record and the\n"
-    "      value at fault. Where the saver fails without a message (a file that is not a pack,\n"
-    "      an entry outside the file, a picture that does not decode) it prints \"(no message) \"\n"
-    "      and the fault. Warnings on stderr: TGA entries stored other than bottom to top, left\n"
-    "      to right, PNG entries, JPEG densities other than 96 dpi, and city groups without a\n"
-    "      material (the dragons steer round them, but they are never drawn).\n"
-    "  kvrpack import --as city|sky|dragon [MODEL] [OPTIONS] OUT.kvr\n"
+    "      value at fault, or the limit it breaks. Where the saver fails without a message (a\n"
+    "      file that is not a pack, an entry outside the file, a picture that does not decode or\n"
+    "      is over 4096 pixels on a side) it prints \"(no message) \" and the fault. Warnings on\n"
+    "      stderr: entries that run past the end of the file (the saver reads no further than a\n"
+    "      model or TGA image needs, but extract refuses them), TGA entries stored other than\n"
+    "      bottom to top, left to right, PNG entries, JPEG densities other than 96 dpi, and city\n"
+    "      groups without a material (the dragons steer round them, but they are never drawn).\n"
+    "  kvrpack import --as city|sky|dragon [MODEL] [OPTIONS] OUT.kvr [--force]\n"
     "      Builds a pack from a model assimp reads (glTF 2.0, FBX, COLLADA, OBJ and more), with\n"
     "      the textures it names, converted as create converts them, then checks it as check\n"
-    "      --as does; a pack the saver would refuse is not written. Options:\n"
+    "      --as does; a pack the saver would refuse is not written. OUT.kvr follows create's\n"
+    "      rules (a new file or a pack; --force for any other regular file). Options:\n"
     "      --scale N        model units to saver units (city: 1, metres; sky and dragon: fitted)\n"
     "      --buildings W,.. --scenery W,.. --translucent W,..  city roles by words in node,\n"
     "                       mesh or material names (default: ground, terrain, floor, road,\n"
@@ -96,7 +105,7 @@ int fail(int code, const std::string& text) {
 int main(int argc, char** argv) {
     using namespace es;
     static const KnownOption options[] = {
-        {"help"}, {"h"}, {"json"}, {"as", OptionValue::Required, nullptr}};
+        {"help"}, {"h"}, {"json"}, {"force"}, {"as", OptionValue::Required, nullptr}};
     // import's own options.
     static const KnownOption importOptions[] = {{"scale", OptionValue::Required, nullptr},
                                                 {"buildings", OptionValue::Required, nullptr},
@@ -125,6 +134,8 @@ int main(int argc, char** argv) {
             help = true;
         } else if (word.is("json")) {
             args.json = true;
+        } else if (word.is("force")) {
+            args.force = true;
         } else if (!word.is("as")) {
             if (importOnly.empty()) importOnly = word.option();
             args.importOptions.push_back(std::string(word.known->name) +
@@ -145,6 +156,8 @@ int main(int argc, char** argv) {
         return usageError("--as is an option of check and import only");
     if (!importOnly.empty() && command != "import")
         return usageError(importOnly + " is an option of import only");
+    if (args.force && command != "create" && command != "import")
+        return usageError("--force is an option of create and import only");
     struct Command {
         const char* name;
         int (*run)(const ToolArguments&, ToolPlatform&);

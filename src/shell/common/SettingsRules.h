@@ -54,8 +54,10 @@ struct SettingsValueStore {
 };
 
 // Fills settings and allMonitors from the store; missing pieces take their defaults, the data
-// path defaulting to defaultDataPath, and stored values the show cannot use come back within the
-// limits (dragons and trail length clamped, an unknown background as the default). Cannot fail.
+// path defaulting to defaultDataPath. Stored values are taken as they are, even outside the
+// dialog's ranges, except where the show cannot use them: dragons come back within 1 to 6, a
+// trail length above 300 as 300 and, with trails on, one below 1 as 1 (1 to 9 stay), an unknown
+// background as the default. Cannot fail.
 void loadSettings(SettingsValueStore& store, const char* defaultDataPath, Settings& settings,
                   bool& allMonitors);
 

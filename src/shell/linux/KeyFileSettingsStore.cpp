@@ -255,6 +255,14 @@ bool KeyFileSettingsStore::endWrite() {
     const mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : kNewFileMode;
     gsize length = 0;
     gchar* text = g_key_file_to_data(file, &length, nullptr);
+    // A file that every later run would refuse to read is not written: the one there stays.
+    if (length > kMaxSettingsFileSize) {
+        failure = path + " was not replaced: with the values set it would be " +
+                  std::to_string(length) + " bytes, and a settings file larger than " +
+                  std::to_string(kMaxSettingsFileSize) + " bytes is not read.";
+        g_free(text);
+        return false;
+    }
     // Written beside the file and renamed over it, with the permissions the file had.
     GError* error = nullptr;
     const bool written = g_file_set_contents_full(target.c_str(), text, static_cast<gssize>(length),

@@ -52,8 +52,8 @@ struct KeyFileSettingsStore final : SettingsValueStore {
 
     // Reads what is there (keeping the user's dataPath, other keys and comments), sets the values,
     // then replaces the file at once through a temporary file beside it, so a crash never leaves
-    // half a file. A file that could not be read is never replaced, and a symbolic link stays one:
-    // the file it leads to is replaced instead.
+    // half a file. A file that could not be read is never replaced, nor one that would grow past
+    // kMaxSettingsFileSize, and a symbolic link stays one: the file it leads to is replaced.
     bool beginWrite() override;
     bool writeNumber(const char* name, int32_t value) override;
     bool endWrite() override;

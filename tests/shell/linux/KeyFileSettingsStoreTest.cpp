@@ -270,6 +270,9 @@ TEST_F(KeyFileFixture, SavingTable) {
     const std::string kept =
         "# my packs\n[Emberspire]\ndataPath=/home/me/packs\nNumDragons=3\n"
         "[Other]\nkeep=yes\n";
+    // 65536 bytes, read fine; the four values this save adds make it 51 bytes longer.
+    const std::string group = "[Emberspire]\nNumDragons=2\n";
+    const std::string atTheLimit = group + padding(kMaxSettingsFileSize - group.size());
     // Each row has a fresh folder.
     const auto dotfile = [this] { return folder + "/dotfiles/emberspire.ini"; };
     struct Row {
@@ -302,6 +305,14 @@ TEST_F(KeyFileFixture, SavingTable) {
         {"a 70 KB file is not replaced", [&] { write(kept + padding(70 * 1024)); }, false,
          "settings.ini was not read (larger than 65536 bytes), and saving over it would lose",
          [&] { EXPECT_EQ(read(), kept + padding(70 * 1024)); }},
+        {"a file at the size limit that the values would grow is not replaced",
+         [&] { write(atTheLimit); }, false,
+         "settings.ini was not replaced: with the values set it would be 65587 bytes, and a "
+         "settings file larger than 65536 bytes is not read.",
+         [&] { EXPECT_EQ(read(), atTheLimit); }},
+        {"a file that grows to the size limit is saved",
+         [&] { write(group + padding(kMaxSettingsFileSize - group.size() - 51)); }, true, "",
+         [&] { EXPECT_EQ(read().size(), kMaxSettingsFileSize); }},
         {"a symlink to /dev/zero is not replaced", [&] { link("/dev/zero"); }, false,
          "settings.ini was not read (not a regular file)",
          [&] { EXPECT_EQ(linkText(path), "/dev/zero"); }},
