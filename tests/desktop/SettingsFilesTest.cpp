@@ -254,7 +254,7 @@ TEST_F(SaveFailureFixture, AFileAtTheSizeLimitIsNotGrownPastIt) {
                         "bytes, and a settings file larger than 65536 bytes is not read.");
     cancel();
     EXPECT_EQ(dialog.wait(10.0), 1) << dialog.errors();
-    EXPECT_EQ(readWhole(settingsFile()), stored);
+    EXPECT_EQ(readWholeFile(settingsFile()), stored);
 }
 
 TEST_F(SaveFailureFixture, ASymlinkedSettingsFileStaysALinkToTheSavedFile) {
