@@ -91,11 +91,7 @@ windows_row() {
   env EMBERSPIRE_SEED="$seed" EMBERSPIRE_TRACE="$(winepath -w "$trace")" "$@" \
     taskset -c "$cpus" wine "$saver" /s >"$work/wine.log" 2>&1 &
   saver_pid=$!  # wine runs the saver in the process it was started as
-  for _ in $(seq 600); do
-    [ -s "$trace" ] && break
-    kill -0 "$saver_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  bench_wait_for "$trace" "$saver_pid" 600
   sleep "$warmup"
   local lines1 ticks1 start lines2 ticks2 end
   lines1=$(lines "$trace") ticks1=$(ticks "$saver_pid") start=$EPOCHREALTIME
@@ -124,11 +120,7 @@ linux_row() {
     SWAP_COUNTER_SECONDS=10 taskset -c "$cpus" "$build/bin/emberspire" --root --dragons 6 \
     --trails --trail-length 50 --background sky "$@" >"$work/saver.log" 2>&1 &
   saver_pid=$!
-  for _ in $(seq 300); do
-    [ -s "$report" ] && break
-    kill -0 "$saver_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  bench_wait_for "$report" "$saver_pid" $(((warmup + seconds + 30) * 10))
   kill "$saver_pid" 2>/dev/null || true
   wait "$saver_pid" 2>/dev/null || true
   saver_pid=

@@ -56,11 +56,7 @@ run() {
   local pid=$!
   saver_pid=$pid
   local limit=$(( (warmup + seconds + 30) * 10 ))
-  for _ in $(seq "$limit"); do
-    [ -s "$report" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  bench_wait_for "$report" "$pid" "$limit"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   saver_pid=
