@@ -5,6 +5,8 @@
 #   bench_start_xvfb WORK SIZE   Xvfb with GLX; exports DISPLAY
 #   bench_start_sway WORK SIZE   headless sway (as nobody when run as root: sway refuses root);
 #                                exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR; false without sway
+#   bench_wait_for FILE PID N    waits until FILE is not empty, process PID has ended or N tenths
+#                                of a second have passed
 bench_xvfb_pid=
 bench_sway_pid=
 
@@ -46,6 +48,14 @@ bench_start_sway() {
   done
   [ -n "$socket" ] || { echo "sway did not start" >&2; tail -n 5 "$work/sway.log" >&2; return 1; }
   export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket"
+}
+
+bench_wait_for() {
+  for _ in $(seq "$3"); do
+    [ -s "$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || return 0
+    sleep 0.1
+  done
 }
 
 bench_begin() {

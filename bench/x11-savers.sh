@@ -4,6 +4,9 @@
 # CPUs, paced (its own default rate) and unpaced (delay 0), with llvmpipe's default thread count
 # and with LP_NUM_THREADS=2. A preloaded swap counter (build/lib/libswap_counter.so) measures the
 # process's own CPU time (every thread) over the swaps of a fixed window after a warm-up.
+# Where sway is installed, the Wayland front end's --fullscreen on a private headless sway of the
+# same size (EGL on llvmpipe) follows, measured the same way ("wayland" rows). Each row also gives
+# the peak resident memory and the time from launch to the first swap.
 # Prints a table with each row's ratios to atlantis; asserts nothing. Needs the packages in
 # scripts/deps/bench.txt.
 #
@@ -33,7 +36,9 @@ done
 bench_begin
 
 bench_start_xvfb "$work" "$size"
-unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
+wayland=
+if bench_start_sway "$work" "$size"; then wayland=$WAYLAND_DISPLAY; fi
+unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY  # only the Wayland rows see the compositor
 export XDG_CONFIG_HOME="$work/config"  # no saved settings leak in
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -51,11 +56,7 @@ run() {
   local pid=$!
   saver_pid=$pid
   local limit=$(( (warmup + seconds + 30) * 10 ))
-  for _ in $(seq "$limit"); do
-    [ -s "$report" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  bench_wait_for "$report" "$pid" "$limit"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   saver_pid=
@@ -81,7 +82,8 @@ run() {
 }
 declare -A yardstick
 
-echo "Xvfb $DISPLAY at $size; CPUs $cpus; ${warmup} s warm-up, ${seconds} s measured per row"
+echo "Xvfb $DISPLAY${wayland:+ and headless sway} at $size; CPUs $cpus; ${warmup} s warm-up," \
+  "${seconds} s measured per row"
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer' || true
 echo
 head="| saver                  | threads | pacing   |    fps | CPU ms/f | CPU %   | 1st ms   |"
@@ -103,8 +105,16 @@ for lp in $threads; do
   run "emberspire 1 sky" "$lp" paced "$show" --root --dragons 1 --trails --background sky
   run "emberspire 1 sky" "$lp" unpaced "$show" --root --dragons 1 --trails --background sky \
     --delay 0
+  [ -n "$wayland" ] || continue
+  for bg in sky fog; do
+    on_wayland=(env WAYLAND_DISPLAY="$wayland" "$show" --wayland --fullscreen --dragons 6 --trails
+                --background "$bg")
+    run "wayland 6 $bg" "$lp" paced "${on_wayland[@]}"
+    run "wayland 6 $bg" "$lp" unpaced "${on_wayland[@]}" --delay 0
+  done
 done
 echo
-echo "CPU % counts every thread (100 = one core); 1st ms is launch to the first swap."
+echo "CPU % counts every thread (100 = one core); 1st ms is launch to the first swap; RSS MB is"
+echo "the peak resident memory. Neither Xvfb's nor sway's own CPU is counted."
 echo "fps/at and CPU/at: the row's frame rate and CPU % over atlantis's with the same threads and"
 echo "pacing in this run (goal: fps/at at least 1 unpaced, CPU/at at most 1 paced)."

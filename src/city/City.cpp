@@ -95,10 +95,11 @@ bool City::build(const Settings& settings, PackShelf* shelf) {
 }
 
 bool City::buildCity(const char* path, PackShelf* shelf) {
-    model = new (std::nothrow) Ms3dModel;
+    // Only the boxes, the pieces' bounds and the lists outlive the build; the model goes with it.
+    std::unique_ptr<Ms3dModel> model(new (std::nothrow) Ms3dModel);
     if (!model) return fail(failure, "no memory for the city model");
     int32_t textureCount = 0;
-    if (!loadPack(path, model, cityTextures, textureCount, shelf)) {
+    if (!loadPack(path, model.get(), cityTextures, textureCount, shelf)) {
         return fail(failure, "the city pack \"c.kvr\" could not be loaded");
     }
     // The list binds a texture for every material and for the translucent one in any case.
@@ -177,7 +178,7 @@ bool City::buildSky(const char* path, PackShelf* shelf) {
 }
 
 void City::draw(int32_t bgType) const {
-    if (!model || !cityTextures) return;
+    if (!cityTextures) return;
     ViewVolume view;
     view.fromCurrentMatrices();
     drawPieces(pieces, pieces + opaqueCount, cityTextures, view);
@@ -195,11 +196,6 @@ void City::draw(int32_t bgType) const {
 }
 
 void City::release() {
-    if (model) {
-        model->release();
-        delete model;
-        model = nullptr;
-    }
     delete[] cityTextures;
     cityTextures = nullptr;
     delete[] skyTextures;

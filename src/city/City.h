@@ -1,7 +1,7 @@
 // The static scenery: the city model from "c.kvr", one display list per group (per run of a
 // large group) with its bounds so pieces out of view are skipped, and, with the sky background, the
 // sky dome from "b1.kvr" in a display list of its own; plus one box per building for the dragons'
-// avoidance and the camera.
+// avoidance and the camera. The models themselves are not kept once the lists are compiled.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 namespace es {
 
-struct Ms3dModel;
 struct PackShelf;
 struct Settings;
 struct TextureEntry;
@@ -36,7 +35,6 @@ struct CityPiece {
 };
 
 struct City {
-    Ms3dModel* model = nullptr;
     uint32_t firstList = 0;  // pieceCount lists from here
     int32_t pieceCount = 0;
     CityPiece* pieces = nullptr;  // opaque ones by material, then group; the translucent ones last

@@ -190,7 +190,7 @@ TEST_F(CityTest, MissingPacksAndOverlongDataPathsFailCleanly) {
     EXPECT_NE(std::string(city.failure).find("too long"), std::string::npos);
     city.release();
     city.release();  // a second release finds nothing left
-    EXPECT_EQ(city.model, nullptr);
+    EXPECT_EQ(city.cityTextures, nullptr);
 }
 
 TEST_F(CityTest, SkyListIsDrawnOnlyForAPositiveBackground) {

@@ -1,7 +1,6 @@
 #include "shell/linux/BitmapTable.h"
 
 #include <map>
-#include <utility>
 
 #include "assets/LittleEndian.h"
 
@@ -10,14 +9,21 @@ namespace es {
 namespace {
 
 // Built on first use, so bitmaps registered by static initialisers of other files find it.
-std::map<int, DecodedBitmap>& table() {
-    static std::map<int, DecodedBitmap> bitmaps;
+std::map<int, EmbeddedBitmap>& table() {
+    static std::map<int, EmbeddedBitmap> bitmaps;
     return bitmaps;
 }
 
-}  // namespace
+// Where the rows of an uncompressed 24-bit BMP file lie.
+struct BmpLayout {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool bottomUp = false;
+    size_t stride = 0;
+    uint32_t pixelOffset = 0;
+};
 
-bool decodeBmp(const unsigned char* bytes, size_t count, DecodedBitmap& out) {
+bool readLayout(const unsigned char* bytes, size_t count, BmpLayout& layout) {
     constexpr size_t kFileHeader = 14;
     constexpr size_t kInfoHeader = 40;
     if (!bytes || count < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M') {
@@ -32,18 +38,29 @@ bool decodeBmp(const unsigned char* bytes, size_t count, DecodedBitmap& out) {
         rawHeight < -65535 || rawHeight > 65535) {
         return false;
     }
-    const bool bottomUp = rawHeight > 0;
-    const int32_t height = bottomUp ? rawHeight : -rawHeight;
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    if (pixelOffset > count || stride * static_cast<size_t>(height) > count - pixelOffset) {
-        return false;
-    }
+    layout.bottomUp = rawHeight > 0;
+    layout.width = width;
+    layout.height = layout.bottomUp ? rawHeight : -rawHeight;
+    layout.stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    layout.pixelOffset = pixelOffset;
+    return pixelOffset <= count &&
+           layout.stride * static_cast<size_t>(layout.height) <= count - pixelOffset;
+}
+
+}  // namespace
+
+bool decodeBmp(const unsigned char* bytes, size_t count, DecodedBitmap& out) {
+    BmpLayout layout;
+    if (!readLayout(bytes, count, layout)) return false;
+    const int32_t width = layout.width;
+    const int32_t height = layout.height;
     out.width = width;
     out.height = height;
     out.rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
     for (int32_t y = 0; y < height; ++y) {
-        const int32_t fileRow = bottomUp ? height - 1 - y : y;
-        const unsigned char* in = bytes + pixelOffset + stride * static_cast<size_t>(fileRow);
+        const int32_t fileRow = layout.bottomUp ? height - 1 - y : y;
+        const unsigned char* in =
+            bytes + layout.pixelOffset + layout.stride * static_cast<size_t>(fileRow);
         unsigned char* row = out.rgb.data() + static_cast<size_t>(y) * width * 3;
         for (int32_t x = 0; x < width; ++x) {
             row[x * 3] = in[x * 3 + 2];
@@ -55,15 +72,13 @@ bool decodeBmp(const unsigned char* bytes, size_t count, DecodedBitmap& out) {
 }
 
 bool registerBitmap(int id, const unsigned char* bmpBytes, size_t count) {
-    DecodedBitmap bitmap;
-    if (!decodeBmp(bmpBytes, count, bitmap)) {
-        return false;
-    }
-    table()[id] = std::move(bitmap);
+    BmpLayout layout;
+    if (!readLayout(bmpBytes, count, layout)) return false;
+    table()[id] = EmbeddedBitmap{bmpBytes, count};
     return true;
 }
 
-const DecodedBitmap* findBitmap(int id) {
+const EmbeddedBitmap* findBitmap(int id) {
     auto found = table().find(id);
     return found == table().end() ? nullptr : &found->second;
 }

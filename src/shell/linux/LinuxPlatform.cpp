@@ -191,19 +191,28 @@ void LinuxPlatform::messageBox(const char* text, const char* caption, MessageOwn
 }
 
 bool LinuxPlatform::loadBitmap(int id, BitmapImage& out) {
-    const DecodedBitmap* bitmap = findBitmap(id);
-    if (!bitmap) {
+    out = BitmapImage{};
+    const EmbeddedBitmap* file = findBitmap(id);
+    if (!file) {
+        return false;
+    }
+    // Decoded for this load alone; releaseBitmap frees the pixels.
+    DecodedBitmap* bitmap = new (std::nothrow) DecodedBitmap;
+    if (!bitmap || !decodeBmp(file->bytes, file->count, *bitmap)) {
+        delete bitmap;
         return false;
     }
     out.width = bitmap->width;
     out.height = bitmap->height;
-    // The table keeps the pixels for the life of the process; readers only read them.
-    out.rgb = const_cast<unsigned char*>(bitmap->rgb.data());
-    out.handle = nullptr;
+    out.rgb = bitmap->rgb.data();
+    out.handle = bitmap;
     return true;
 }
 
-void LinuxPlatform::releaseBitmap(BitmapImage& image) { image = BitmapImage{}; }
+void LinuxPlatform::releaseBitmap(BitmapImage& image) {
+    delete static_cast<DecodedBitmap*>(image.handle);
+    image = BitmapImage{};
+}
 
 bool LinuxPlatform::decodePicture(const unsigned char* bytes, uint32_t count, DecodedPicture& out) {
     out = DecodedPicture{};

@@ -242,8 +242,11 @@ LRESULT CALLBACK GlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_TIMER: InvalidateRect(window, nullptr, FALSE); return 0;
         case WM_PAINT:
-            // The update region is never validated, so paints come back to back.
             renderFrame(shell);
+            // The 33 ms timer sets the pace: once drawn, the window waits for the timer's next
+            // invalidation (or an exposure) instead of being painted again at once. A scripted
+            // run with a fixed delta is not tied to the clock and draws back to back.
+            if (!shell.script.backToBack()) ValidateRect(window, nullptr);
             return 0;
         case WM_DESTROY:
             if (shell.timerId) KillTimer(window, shell.timerId);

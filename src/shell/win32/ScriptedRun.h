@@ -1,7 +1,8 @@
 // Test switches that make a run repeatable, read from the environment by the test build only
 // (TestSwitch.h):
 //   EMBERSPIRE_SEED=<n>        seeds the generator with n instead of the time
-//   EMBERSPIRE_FIXED_DT=<s>    every frame advances by s seconds (clamped as usual), not the clock
+//   EMBERSPIRE_FIXED_DT=<s>    every frame advances by s seconds (clamped as usual), not the
+//                              clock, and frames are drawn back to back, not at the timer's pace
 //   EMBERSPIRE_FRAMES=<n>      closes the saver after n frames
 //   EMBERSPIRE_TRACE=<file>    writes the deterministic trace of the run
 // With the same seed and delta the trace equals that of the Linux build's headless mode.
@@ -29,6 +30,9 @@ struct ScriptedRun {
     void configure();
     uint32_t seedOr(uint32_t fallback) const { return hasSeed ? seed : fallback; }
     double deltaOr(double measured) const;
+    // Frames follow each other without waiting for the timer: a fixed delta makes the run
+    // independent of time, so it need not take the show's real time.
+    bool backToBack() const { return hasFixedDt; }
     // After Scene::init: the trace's frame 0.
     void started(const Scene* scene);
     // After each frame's render; true when the run has reached its frame limit.

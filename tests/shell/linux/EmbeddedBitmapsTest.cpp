@@ -11,16 +11,19 @@
 
 namespace {
 
-// The program's own bitmaps, compiled in from the generator's files.
+// The program's own bitmaps, compiled in from the generator's files and decoded when loaded.
 TEST(EmbeddedBitmaps, BothResourcesAreThere) {
-    const es::DecodedBitmap* smoke = es::findBitmap(106);
-    ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(smoke->width, 64);
-    EXPECT_EQ(smoke->height, 16);
-    const es::DecodedBitmap* title = es::findBitmap(107);
-    ASSERT_NE(title, nullptr);
-    EXPECT_GT(title->width, 0);
-    EXPECT_GT(title->height, 0);
+    es::LinuxPlatform platform;
+    es::BitmapImage smoke;
+    ASSERT_TRUE(platform.loadBitmap(106, smoke));
+    EXPECT_EQ(smoke.width, 64);
+    EXPECT_EQ(smoke.height, 16);
+    platform.releaseBitmap(smoke);
+    es::BitmapImage title;
+    ASSERT_TRUE(platform.loadBitmap(107, title));
+    EXPECT_GT(title.width, 0);
+    EXPECT_GT(title.height, 0);
+    platform.releaseBitmap(title);
 }
 
 // The smoke sprite becomes a 64 x 16 RGBA texture whose black background is fully transparent.
