@@ -11,6 +11,8 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; No build-time file times inside the installer: two builds of a commit give the same bytes.
+SetDateSave off
 RequestExecutionLevel admin
 
 !include MUI2.nsh
