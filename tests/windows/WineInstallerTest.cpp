@@ -146,7 +146,8 @@ protected:
         std::istringstream in(text);
         std::string line;
         // Wine keeps a note of its own there once a program has shown a window.
-        const std::string wineNote = "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters";
+        const std::string wineNote =
+            "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters";
         while (std::getline(in, line)) {
             if (line.rfind(wineNote, 0) != 0) lines.insert(line);
         }
@@ -321,8 +322,8 @@ struct ChosenFolderCase {
     bool silent;
 };
 
-class ChosenFolder : public WineInstaller, public ::testing::WithParamInterface<ChosenFolderCase> {
-};
+class ChosenFolder : public WineInstaller,
+                     public ::testing::WithParamInterface<ChosenFolderCase> {};
 
 TEST_P(ChosenFolder, SettingsNameTheFolderUntilUninstalled) {
     std::filesystem::create_directories(unixPath(kGamesFolder));
@@ -365,9 +366,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenFolder,
 TEST_F(WineInstaller, UninstallKeepsADataPathTheUserChangedSince) {
     std::filesystem::create_directories(unixPath(kGamesFolder));
     install(shippedSetup, {"/KEEPSAVER", std::string("/D=") + kChosenFolder}, kChosenFolder);
-    const Outcome add =
-        s.run({"wine", "reg", "add", kSettingsKey, "/v", "dataPath", "/d", "D:\\Packs\\", "/f"},
-              60);
+    const Outcome add = s.run(
+        {"wine", "reg", "add", kSettingsKey, "/v", "dataPath", "/d", "D:\\Packs\\", "/f"}, 60);
     ASSERT_TRUE(add.finished && add.exitCode == 0);
     uninstall({}, kChosenFolder);
     EXPECT_EQ(settingsValue("dataPath"), std::optional<std::string>("D:\\Packs\\"));
