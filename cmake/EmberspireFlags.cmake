@@ -15,6 +15,39 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-tree-slp-vectorize)
 endif()
+# Hardening. The Linux programs take the flags Debian's own packages are built with: those that
+# dpkg-buildflags adds for hardening=+all over hardening=-all (fortified functions, stack
+# protection, read-only relocations bound at start). The Windows saver takes what mingw-w64 has of
+# the same: stack protection and the address-space randomisation and no-execute bits. None of these
+# touch the arithmetic; the sanitizer and fuzz builds have their own instrumentation instead.
+if(NOT EMBERSPIRE_SANITIZE AND NOT EMBERSPIRE_FUZZ)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    add_compile_options(-fstack-protector-strong)
+    add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
+  else()
+    find_program(ES_DPKG_BUILDFLAGS dpkg-buildflags)
+  endif()
+  if(ES_DPKG_BUILDFLAGS)
+    foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
+      foreach(setting IN ITEMS +all -all)
+        execute_process(
+          COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=${setting}
+                  ${ES_DPKG_BUILDFLAGS} --get ${kind}
+          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE flags
+          OUTPUT_STRIP_TRAILING_WHITESPACE)
+        separate_arguments(es_${kind}${setting} UNIX_COMMAND "${flags}")
+      endforeach()
+      set(es_hardening_${kind} ${es_${kind}+all})
+      list(REMOVE_ITEM es_hardening_${kind} ${es_${kind}-all})
+    endforeach()
+    # Fortification needs the optimizer, so an unoptimized build goes without it.
+    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${es_hardening_CPPFLAGS}>"
+                        ${es_hardening_CXXFLAGS})
+    add_link_options(${es_hardening_LDFLAGS})
+    message(STATUS "Hardening: ${es_hardening_CPPFLAGS} ${es_hardening_CXXFLAGS} "
+                   "${es_hardening_LDFLAGS}")
+  endif()
+endif()
 if(EMBERSPIRE_WERROR)
   add_compile_options(-Werror)
 endif()

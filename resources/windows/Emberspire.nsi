@@ -5,12 +5,14 @@
 ; The build passes VERSION (x.y.z), SAVER (the .scr), DATA_DIR (the packs and readme.htm), ICON
 ; and OUTFILE with makensis -D.
 ;
-; Silent use: setup.exe /S [/KEEPSAVER] installs and, unless /KEEPSAVER is given, makes Emberspire
-; the current screen saver; uninstall.exe /S [/REMOVESETTINGS] removes it and, with
-; /REMOVESETTINGS, the user's settings too.
+; Silent use: setup.exe /S [/KEEPSAVER] [/D=folder] installs and, unless /KEEPSAVER is given, makes
+; Emberspire the current screen saver; /D (last, unquoted) names another folder for the packs.
+; uninstall.exe /S [/REMOVESETTINGS] removes it and, with /REMOVESETTINGS, the user's settings too.
 
 Unicode true
 SetCompressor /SOLID lzma
+; No build-time file times inside the installer: two builds of a commit give the same bytes.
+SetDateSave off
 RequestExecutionLevel admin
 
 !include MUI2.nsh
@@ -21,12 +23,17 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Emberspire"
 !define SETTINGS_KEY "Software\Tarnwick\Emberspire"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; The folder the saver reads its packs from when the user's settings name no other.
+!define DEFAULT_DATA_DIR "C:\Program Files\Tarnwick\Emberspire"
+; The saver keeps the folder in a 260-byte path together with the longest file name it opens there
+; ("readme.htm") and a backslash.
+!define MAX_DATA_DIR_LENGTH 248
 
 Name "Emberspire"
 OutFile "${OUTFILE}"
-; The saver reads its data from this folder whenever the user has not named another one, so the
-; packs go exactly there and the folder is not offered for change.
-InstallDir "C:\Program Files\Tarnwick\Emberspire"
+; Another folder is offered too: the installer then names it in the user's "dataPath" setting,
+; which the saver reads, and the uninstaller takes the setting away again.
+InstallDir "${DEFAULT_DATA_DIR}"
 BrandingText "Tarnwick Emberspire ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
@@ -46,6 +53,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Tarnwick"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
@@ -92,8 +100,55 @@ FunctionEnd
 !insertmacro SCREEN_SAVER_FUNCTIONS ""
 !insertmacro SCREEN_SAVER_FUNCTIONS "un."
 
+; Pushes 1 when $INSTDIR can hold the packs where the saver finds them, otherwise 0.
+Function InstallFolderFits
+    Push $0
+    StrLen $0 $INSTDIR
+    ${If} $0 > ${MAX_DATA_DIR_LENGTH}
+        StrCpy $0 0
+    ${Else}
+        StrCpy $0 1
+    ${EndIf}
+    Exch $0
+FunctionEnd
+
+; The folder page's Install button stays off while the folder is too long for the saver.
+Function .onVerifyInstDir
+    Call InstallFolderFits
+    Pop $0
+    ${If} $0 == 0
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; Names the install folder in the user's settings when it is not the saver's default, and keeps
+; what it wrote beside the uninstall entry; a setting an earlier install wrote goes when the packs
+; return to the default folder. A setting of the user's own is left alone there.
+Function WriteDataPath
+    ClearErrors
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "WrittenDataPath"
+    ReadRegStr $2 HKCU "${SETTINGS_KEY}" "dataPath"
+    ${If} $INSTDIR == "${DEFAULT_DATA_DIR}"
+        ${If} $1 != ""
+        ${AndIf} $2 == $1
+            DeleteRegValue HKCU "${SETTINGS_KEY}" "dataPath"
+        ${EndIf}
+        DeleteRegValue HKLM "${UNINSTALL_KEY}" "WrittenDataPath"
+    ${Else}
+        WriteRegStr HKCU "${SETTINGS_KEY}" "dataPath" "$INSTDIR\"
+        WriteRegStr HKLM "${UNINSTALL_KEY}" "WrittenDataPath" "$INSTDIR\"
+    ${EndIf}
+FunctionEnd
+
 Section "Emberspire screen saver" SecSaver
     SectionIn RO
+    Call InstallFolderFits
+    Pop $0
+    ${If} $0 == 0
+        MessageBox MB_ICONSTOP "The folder $INSTDIR is too long for the screen saver: choose one of at most ${MAX_DATA_DIR_LENGTH} characters." /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     SetOutPath "$SYSDIR"
     File "/oname=Emberspire.scr" "${SAVER}"
     SetOutPath "$INSTDIR"
@@ -114,6 +169,7 @@ Section "Emberspire screen saver" SecSaver
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     SectionGetSize ${SecSaver} $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    Call WriteDataPath
 SectionEnd
 
 ; What was the screen saver before is kept beside the uninstall entry, once: installing again over
@@ -194,9 +250,22 @@ Function un.RestoreScreenSaver
     ${EndIf}
 FunctionEnd
 
+; Takes away the "dataPath" setting the installer wrote, unless the user has changed it since.
+Function un.RemoveDataPath
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "WrittenDataPath"
+    ReadRegStr $2 HKCU "${SETTINGS_KEY}" "dataPath"
+    ${If} $1 != ""
+    ${AndIf} $2 == $1
+        DeleteRegValue HKCU "${SETTINGS_KEY}" "dataPath"
+        DeleteRegKey /ifempty HKCU "${SETTINGS_KEY}"
+        DeleteRegKey /ifempty HKCU "Software\Tarnwick"
+    ${EndIf}
+FunctionEnd
+
 Section "un.Emberspire screen saver" UnSecSaver
     SectionIn RO
     Call un.RestoreScreenSaver
+    Call un.RemoveDataPath
     Delete /REBOOTOK "$SYSDIR\Emberspire.scr"
     Delete "$INSTDIR\c.kvr"
     Delete "$INSTDIR\b1.kvr"
@@ -204,8 +273,11 @@ Section "un.Emberspire screen saver" UnSecSaver
     Delete "$INSTDIR\readme.htm"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
-    ; The publisher's folder goes too when nothing else of Tarnwick's is left in it.
-    RMDir "$INSTDIR\.."
+    ; The publisher's folder goes too when nothing else of Tarnwick's is left in it; the folder
+    ; above one the user chose is theirs.
+    ${If} $INSTDIR == "${DEFAULT_DATA_DIR}"
+        RMDir "$INSTDIR\.."
+    ${EndIf}
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ; The uninstaller runs from a copy of itself in the temporary folder, which cannot delete
     ; itself while it runs. NSIS leaves the copy and its folder to the next start, but in an order

@@ -8,6 +8,9 @@
 #include "desktop/LockScreen.h"
 
 #include <X11/Xlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -151,6 +154,11 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
                              "/usr/share/applications/screensavers/emberspire.desktop",
                              "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml",
                              "/usr/share/icons/hicolor/32x32/apps/emberspire.png",
+                             "/usr/share/icons/hicolor/64x64/apps/emberspire.png",
+                             "/usr/share/icons/hicolor/128x128/apps/emberspire.png",
+                             "/usr/share/icons/hicolor/256x256/apps/emberspire.png",
+                             "/usr/share/emberspire/screenshots/sky.png",
+                             "/usr/share/emberspire/screenshots/fog.png",
                              "/usr/share/man/man6/emberspire.6.gz",
                              "/usr/share/man/man6/emberspire-config.6.gz",
                              "/usr/share/man/man6/emberspire-headless.6.gz",
@@ -180,11 +188,18 @@ TEST_F(Package, PutsEveryFileBelowUsrWhereItsReaderLooks) {
     EXPECT_NE(fields.find("libc6"), std::string::npos) << fields;
 }
 
-TEST_F(Package, LintianReportsNoError) {
+// Neither errors nor warnings, and none of the informational tags of a program built without
+// Debian's hardening flags.
+TEST_F(Package, LintianReportsNoErrorWarningOrHardeningTag) {
     if (toolPath("lintian").empty()) GTEST_SKIP() << "lintian is not installed";
     int status = 0;
-    const std::string output = run(std::string("lintian '") + EMBERSPIRE_DEB + "' 2>&1", &status);
-    for (const std::string& line : lines(output)) EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+    const std::string output =
+        run(std::string("lintian --display-info '") + EMBERSPIRE_DEB + "' 2>&1", &status);
+    for (const std::string& line : lines(output)) {
+        EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W:", 0), 0u) << line;
+        EXPECT_EQ(line.find("hardening"), std::string::npos) << line;
+    }
     EXPECT_EQ(status, 0) << output;
 }
 
@@ -272,6 +287,87 @@ TEST_F(Package, RemoveAndPurgeLeaveTheMachineAsBefore) {
     EXPECT_EQ(packageState(), "");
     EXPECT_EQ(run("ls /var/lib/dpkg/info/ | grep '^emberspire[.:]'"), "");
     EXPECT_EQ(readWholeFile(settingsPath), settingsText);
+}
+
+// A free TCP port on the loopback interface.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
+// What a software centre lists comes from AppStream's catalogue, which a distribution composes
+// from its packages' files: appstream-compose turns the package's tree into an entry with the
+// theme icons and the screenshots. The metainfo names the screenshots by their web addresses,
+// where the project's site serves the files the package installs; a server on the loopback
+// interface stands in for the site here, serving the package's own copies.
+TEST(PackageFiles, ComposeMakesACatalogueEntryWithIconsAndScreenshots) {
+    // Debian's own Python, whatever else is first on PATH.
+    const std::string python = "/usr/bin/python3";
+    if (toolPath("appstreamcli").empty() || access(python.c_str(), X_OK) != 0 ||
+        run("appstreamcli compose --help >/dev/null 2>&1; echo $?") != "0\n")
+        GTEST_SKIP() << "appstream-compose or python3 is not installed";
+    TempFolder work;
+    const std::string tree = work.path + "/tree";
+    int status = 0;
+    run(std::string("dpkg-deb -x '") + EMBERSPIRE_DEB + "' '" + tree + "'", &status);
+    ASSERT_EQ(status, 0);
+    const std::string metainfo = tree + "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml";
+    const std::string site = "https://tarnwick.example/emberspire/screenshots/";
+    std::string text = readFile(metainfo);
+    ASSERT_NE(text.find(site), std::string::npos) << "the screenshots are not on the site";
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const std::string local = "http://127.0.0.1:" + std::to_string(port) + "/";
+    for (size_t at; (at = text.find(site)) != std::string::npos;)
+        text.replace(at, site.size(), local);
+    std::ofstream(metainfo, std::ios::binary) << text;
+
+    Child server;
+    ASSERT_TRUE(
+        server.start({python, "-m", "http.server", std::to_string(port), "--bind", "127.0.0.1",
+                      "--directory", tree + "/usr/share/emberspire/screenshots"},
+                     ""));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        run(python + " -c 'import urllib.request; urllib.request.urlopen(\"" + local +
+                "sky.png\")' >/dev/null 2>&1",
+            &status);
+        if (status == 0) break;
+        sleepSeconds(0.1);
+    }
+    const std::string out = work.path + "/out";
+    const std::string report =
+        run("env no_proxy=127.0.0.1 http_proxy= https_proxy= appstreamcli compose "
+            "--print-report=full --origin emberspire --result-root='" +
+                out + "' --media-dir='" + out +
+                "/media' --media-baseurl=https://tarnwick.example/media '" + tree + "' 2>&1",
+            &status);
+    server.signal(SIGTERM);
+    server.wait(10.0);
+    ASSERT_EQ(status, 0) << report;
+    // Hints of the kinds "W" and "E" mean a missing or broken icon or screenshot; "I" only notes
+    // the stand-in's plain http.
+    EXPECT_EQ(report.find("W: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("E: "), std::string::npos) << report;
+    const std::string catalogue =
+        run("zcat '" + out + "/usr/share/swcatalog/xml/emberspire.xml.gz' 2>&1", &status);
+    ASSERT_EQ(status, 0) << catalogue;
+    for (const char* part :
+         {"<id>org.tarnwick.Emberspire</id>", "<icon type=\"cached\" width=\"64\" height=\"64\">",
+          "<icon type=\"cached\" width=\"128\" height=\"128\">", "<screenshot type=\"default\">",
+          "<image type=\"source\" width=\"1248\" height=\"702\">", "<image type=\"thumbnail\""})
+        EXPECT_NE(catalogue.find(part), std::string::npos) << part << " not in\n" << catalogue;
+    EXPECT_EQ(lines(run("find '" + out + "/media' -path '*screenshots*' -name '*.png'")).size() > 2,
+              true)
+        << "no screenshot pictures in the media folder";
 }
 
 // The shipped programs hold neither the source folder's nor the build folder's path, so that

@@ -61,8 +61,9 @@ static bool startAs(Compositor& compositor, const std::vector<std::string>& comm
     compositor.pid = fork();
     if (compositor.pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        std::freopen((compositor.runtime + "/log").c_str(), "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen((compositor.runtime + "/log").c_str(), "w", stderr) ||
+            !std::freopen("/dev/null", "w", stdout))
+            _exit(127);
         std::vector<std::string> args;
         if (root) args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         args.insert(args.end(),

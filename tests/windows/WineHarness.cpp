@@ -154,8 +154,11 @@ bool Session::start() {
         return false;
     }
     const std::string marker = prefix + "/.emberspire-ready";
-    if (!fileExists(marker)) std::system(("rm -rf '" + prefix + "'").c_str());
-    std::system(("mkdir -p '" + prefix + "'").c_str());
+    const std::string clear = fileExists(marker) ? "" : "rm -rf '" + prefix + "' && ";
+    if (std::system((clear + "mkdir -p '" + prefix + "'").c_str()) != 0) {
+        failure = "cannot make the Wine prefix " + prefix;
+        return false;
+    }
     // One server for the whole session, started here so that it holds none of the pipes through
     // which the tests read their programs' output; stopped in stop().
     const int quiet = open("/dev/null", O_WRONLY);
@@ -345,7 +348,8 @@ bool waitForFile(const std::string& path, int seconds) {
 
 std::string freshFolder(const std::string& name) {
     const std::string path = std::string(ES_TEST_OUTPUT_DIR) + "/" + name;
-    std::system(("rm -rf '" + path + "' && mkdir -p '" + path + "'").c_str());
+    if (std::system(("rm -rf '" + path + "' && mkdir -p '" + path + "'").c_str()) != 0)
+        ADD_FAILURE() << "cannot make " << path;
     return path;
 }
 

@@ -27,6 +27,9 @@ constexpr const char* kSettingsKey = "HKCU\\Software\\Tarnwick\\Emberspire";
 constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
 constexpr const char* kInstalledSaver = "C:\\windows\\system32\\Emberspire.scr";
 constexpr const char* kInstallFolder = "C:\\Program Files\\Tarnwick\\Emberspire";
+// A folder of the user's choosing, below one they already have.
+constexpr const char* kGamesFolder = "C:\\Games";
+constexpr const char* kChosenFolder = "C:\\Games\\Emberspire";
 const std::vector<std::string> kDataFiles = {"c.kvr", "b1.kvr", "d.kvr", "readme.htm"};
 
 std::string setupName() { return std::string("Emberspire-") + ES_VERSION + "-setup.exe"; }
@@ -68,7 +71,7 @@ protected:
             GTEST_SKIP() << "no shipped data";
         ASSERT_TRUE(s.start()) << s.failure;
         // Left over from an interrupted run, an installation would spoil every comparison.
-        if (wine::fileExists(unixPath(kInstallFolder) + "/uninstall.exe")) uninstall({});
+        removeInstallations();
         s.run({"wine", "reg", "delete", "HKCU\\Software\\Tarnwick", "/f"}, 60);
         bool found = false;
         desktopBefore = s.query(kDesktopKey, found);
@@ -76,7 +79,9 @@ protected:
 
     void TearDown() override {
         if (!s.ready) return;
-        if (wine::fileExists(unixPath(kInstallFolder) + "/uninstall.exe")) uninstall({});
+        removeInstallations();
+        std::error_code error;
+        std::filesystem::remove_all(unixPath(kGamesFolder), error);
         s.run({"wine", "reg", "delete", "HKCU\\Software\\Tarnwick", "/f"}, 60);
         for (const char* name : {"SCRNSAVE.EXE", "ScreenSaveActive"}) {
             const auto value = desktopBefore.find(name);
@@ -96,19 +101,26 @@ protected:
         return path;
     }
 
-    void install(const std::string& setup, const std::vector<std::string>& options) {
+    void removeInstallations() {
+        for (const char* folder : {kInstallFolder, kChosenFolder}) {
+            if (wine::fileExists(unixPath(folder) + "/uninstall.exe")) uninstall({}, folder);
+        }
+    }
+
+    void install(const std::string& setup, const std::vector<std::string>& options,
+                 const std::string& folder = kInstallFolder) {
         std::vector<std::string> argv = {"wine", setup, "/S"};
         argv.insert(argv.end(), options.begin(), options.end());
         const Outcome o = s.run(argv, 120);
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "the silent install failed: " << o.output;
-        ASSERT_TRUE(wine::fileExists(unixPath(kInstallFolder) + "/uninstall.exe"));
+        ASSERT_TRUE(wine::fileExists(unixPath(folder) + "/uninstall.exe"));
     }
 
     // Runs the uninstaller as Add/Remove Programs does; it hands over to a copy of itself in the
     // temporary folder and returns at once, so this waits for that copy to end.
-    void uninstall(const std::vector<std::string>& options) {
-        std::vector<std::string> argv = {"wine", std::string(kInstallFolder) + "\\uninstall.exe",
-                                         "/S"};
+    void uninstall(const std::vector<std::string>& options,
+                   const std::string& folder = kInstallFolder) {
+        std::vector<std::string> argv = {"wine", folder + "\\uninstall.exe", "/S"};
         argv.insert(argv.end(), options.begin(), options.end());
         const Outcome o = s.run(argv, 120);
         ASSERT_TRUE(o.finished && o.exitCode == 0) << "the silent uninstall failed: " << o.output;
@@ -133,7 +145,12 @@ protected:
         std::set<std::string> lines;
         std::istringstream in(text);
         std::string line;
-        while (std::getline(in, line)) lines.insert(line);
+        // Wine keeps a note of its own there once a program has shown a window.
+        const std::string wineNote =
+            "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters";
+        while (std::getline(in, line)) {
+            if (line.rfind(wineNote, 0) != 0) lines.insert(line);
+        }
         return lines;
     }
 
@@ -163,9 +180,37 @@ protected:
         EXPECT_TRUE(before.user == after.user) << "HKCU:\n" << difference(before.user, after.user);
     }
 
+    // The installed test build, with no test switch naming a folder, finds the packs from the
+    // folder the settings name (the default one when they name none) and draws the scene.
+    void expectInstalledSaverDraws() {
+        const std::string folder = wine::freshFolder("installed-readback");
+        const pid_t pid = s.spawn({"wine", kInstalledSaver, "/s"},
+                                  {"EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":30",
+                                   "EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311"});
+        const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        s.moveMouse();
+        const Outcome run = s.wait(pid, 60);
+        ASSERT_TRUE(rendered) << "the installed saver read no frame back: no data?";
+        EXPECT_TRUE(run.finished && run.exitCode == 0);
+        wine::Picture picture;
+        ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+        const wine::PictureFacts facts = wine::factsOf(picture);
+        EXPECT_GT(facts.distinctColours, 50u) << "the read-back is (nearly) uniform";
+        EXPECT_GT(facts.greenShare, 0.05) << "no green sky, the default background";
+    }
+
+    std::optional<std::string> settingsValue(const std::string& name) {
+        return registryValue(kSettingsKey, name);
+    }
+
     std::optional<std::string> desktopValue(const std::string& name) {
+        return registryValue(kDesktopKey, name);
+    }
+
+    std::optional<std::string> registryValue(const std::string& key, const std::string& name) {
         bool found = false;
-        const wine::RegistryValues values = s.query(kDesktopKey, found);
+        const wine::RegistryValues values = s.query(key, found);
         const auto value = values.find(name);
         if (value == values.end()) return std::nullopt;
         return value->second.second;
@@ -260,25 +305,72 @@ TEST_F(WineInstaller, InstalledSaverFindsItsDataAndDraws) {
     EXPECT_TRUE(exportKey("HKCU") == before.user)
         << "with the option unchecked the user's registry changed";
 
-    const std::string folder = wine::freshFolder("installed-readback");
-    const pid_t pid = s.spawn({"wine", kInstalledSaver, "/s"},
-                              {"EMBERSPIRE_READBACK=" + wine::windowsPath(folder) + ":30",
-                               "EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311"});
-    const bool rendered = wine::waitForFile(folder + "/readback.txt", 180);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    s.moveMouse();
-    const Outcome run = s.wait(pid, 60);
-    ASSERT_TRUE(rendered) << "the installed saver read no frame back";
-    EXPECT_TRUE(run.finished && run.exitCode == 0);
-    wine::Picture picture;
-    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
-    const wine::PictureFacts facts = wine::factsOf(picture);
-    EXPECT_GT(facts.distinctColours, 50u) << "the read-back is (nearly) uniform";
-    EXPECT_GT(facts.greenShare, 0.05) << "no green sky, the default background";
+    EXPECT_EQ(settingsValue("dataPath"), std::nullopt)
+        << "the default folder needs no dataPath setting";
+    expectInstalledSaverDraws();
 
     uninstall({});
     restart();
     expectUnchanged(before, snapshot());
+}
+
+// Installed into a folder of the user's choosing, silently with /D= or on the folder page, the
+// packs go there and the user's settings name it, so the saver finds them; the uninstaller takes
+// the packs and the setting away again, and the folder above the chosen one stays.
+struct ChosenFolderCase {
+    const char* name;
+    bool silent;
+};
+
+class ChosenFolder : public WineInstaller,
+                     public ::testing::WithParamInterface<ChosenFolderCase> {};
+
+TEST_P(ChosenFolder, SettingsNameTheFolderUntilUninstalled) {
+    std::filesystem::create_directories(unixPath(kGamesFolder));
+    restart();
+    const Snapshot before = snapshot();
+    const std::string folder = kChosenFolder;
+    if (GetParam().silent) {
+        install(testSetup, {"/KEEPSAVER", "/D=" + folder}, folder);
+    } else {
+        const pid_t setup = s.spawn({"wine", testSetup, "/KEEPSAVER"});
+        const Outcome driven = s.run({"wine", s.bin("setup_driver.exe"), folder}, 180);
+        const Outcome ended = s.wait(setup, 60);
+        ASSERT_TRUE(driven.finished && driven.exitCode == 0)
+            << "the wizard was not driven through its folder page: " << driven.output;
+        ASSERT_TRUE(ended.finished && ended.exitCode == 0) << "the interactive install failed";
+    }
+    for (const std::string& file : kDataFiles) {
+        EXPECT_TRUE(wine::readFile(unixPath(folder) + "/" + file) ==
+                    wine::readFile(std::string(ES_DATA_DIR) + "/" + file))
+            << file;
+    }
+    EXPECT_FALSE(wine::fileExists(unixPath(kInstallFolder))) << "the default folder was made";
+    EXPECT_EQ(settingsValue("dataPath"), std::optional<std::string>(folder + "\\"));
+    expectInstalledSaverDraws();
+
+    uninstall({}, folder);
+    EXPECT_EQ(settingsValue("dataPath"), std::nullopt);
+    restart();
+    expectUnchanged(before, snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenFolder,
+                         ::testing::Values(ChosenFolderCase{"Silent", true},
+                                           ChosenFolderCase{"FolderPage", false}),
+                         [](const ::testing::TestParamInfo<ChosenFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A setting of the user's own stays when they change it after the install.
+TEST_F(WineInstaller, UninstallKeepsADataPathTheUserChangedSince) {
+    std::filesystem::create_directories(unixPath(kGamesFolder));
+    install(shippedSetup, {"/KEEPSAVER", std::string("/D=") + kChosenFolder}, kChosenFolder);
+    const Outcome add = s.run(
+        {"wine", "reg", "add", kSettingsKey, "/v", "dataPath", "/d", "D:\\Packs\\", "/f"}, 60);
+    ASSERT_TRUE(add.finished && add.exitCode == 0);
+    uninstall({}, kChosenFolder);
+    EXPECT_EQ(settingsValue("dataPath"), std::optional<std::string>("D:\\Packs\\"));
 }
 
 struct ScreenSaverCase {

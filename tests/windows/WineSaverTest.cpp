@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -152,6 +153,99 @@ TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
     EXPECT_FALSE(wine::fileExists(shipped + "/readback.bmp"))
         << "the shipped saver read its frame back";
 }
+
+// The shipped saver holds no read-back probe at all, not even its texts, while the test build
+// does; both carry the manifest as resource type 24 (RT_MANIFEST), id 1, as objdump reads the
+// resource directory, declaring per-monitor DPI awareness and the version 6 common controls.
+TEST_F(WineSaver, ShippedSaverHasItsManifestAndNoProbe) {
+    const std::string shipped = wine::readFile(saver);
+    const std::string tested = wine::readFile(testSaver);
+    for (const char* text : {"readback.bmp", "readback.txt", "mode %s"}) {
+        EXPECT_EQ(shipped.find(text), std::string::npos) << text;
+        EXPECT_NE(tested.find(text), std::string::npos) << text;
+    }
+    for (const std::string& program : {saver, testSaver}) {
+        const Outcome o = s.run({"i686-w64-mingw32-objdump", "-p", program}, 60);
+        if (!o.finished || o.exitCode != 0) GTEST_SKIP() << "no i686-w64-mingw32-objdump";
+        std::istringstream lines(o.output.substr(o.output.find("Resource Directory section")));
+        std::string line, type, name;
+        while (std::getline(lines, line)) {
+            const size_t at = line.find("Entry: ID: ");
+            if (at == std::string::npos) continue;
+            const std::string id = line.substr(at + 11, 8);
+            if (at == 6) type = id;  // the type table's entries are indented least
+            if (at == 8 && type == "0x000018") name = id;
+        }
+        EXPECT_EQ(name, "0x000001") << program << " has no manifest resource:\n" << o.output;
+    }
+    for (const char* text : {"PerMonitorV2", "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/",
+                             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""})
+        EXPECT_NE(shipped.find(text), std::string::npos) << text;
+}
+
+// The offset of the first TGA entry (type 1) of a pack's bytes, 0 when it has none.
+uint32_t firstTgaEntry(const std::string& pack) {
+    auto u32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(pack[at + i]);
+        return value;
+    };
+    if (pack.size() < 24) return 0;
+    const uint32_t count = u32(12);
+    const uint32_t directory = u32(20);
+    for (uint32_t i = 1; i < count && directory + 28 * (i + 1) <= pack.size(); ++i) {
+        if (u32(directory + 28 * i + 8) == 1) return u32(directory + 28 * i + 4);
+    }
+    return 0;
+}
+
+// Full screen, the messages of the saver's own rules come above the topmost cover and in front,
+// and stay through a mouse movement until the user presses OK; the saver then ends. The model
+// reader's box has the OpenGL window for owner, the TGA reader's none.
+struct BadPackCase {
+    const char* name;
+    const char* caption;
+    const char* pack;
+    bool model;  // spoil the model's identifier, else the first TGA's image type
+};
+
+class FullScreenMessage : public WineSaver, public ::testing::WithParamInterface<BadPackCase> {};
+
+TEST_P(FullScreenMessage, ReachesTheUserAndStaysUntilOk) {
+    const BadPackCase& c = GetParam();
+    const std::string data = wine::freshFolder(std::string("bad-pack-") + c.name);
+    for (const char* file : {"c.kvr", "b1.kvr", "d.kvr"}) {
+        std::string bytes = wine::readFile(std::string(ES_DATA_DIR) + "/" + file);
+        if (bytes.empty()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
+        if (std::string(file) == c.pack) {
+            const size_t at = c.model ? bytes.find("MS3D000000") : firstTgaEntry(bytes) + 2;
+            ASSERT_TRUE(at != std::string::npos && at > 2) << "nothing to spoil in " << file;
+            bytes[at] = c.model ? 'X' : 1;
+        }
+        std::ofstream(data + "/" + file, std::ios::binary) << bytes;
+    }
+    setValue("dataPath", "REG_SZ", wine::windowsPath(data) + "\\");
+    const pid_t pid = s.spawn({"wine", saver, "/s"});
+    const Outcome seen = s.run({"wine", s.bin("message_watch.exe"), c.caption, "look"}, 90);
+    ASSERT_TRUE(seen.finished && seen.exitCode == 0) << "no message box appeared";
+    EXPECT_NE(seen.output.find("topmost 1"), std::string::npos) << seen.output;
+    EXPECT_NE(seen.output.find("foreground 1"), std::string::npos) << seen.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    s.moveMouse();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(s.running(pid)) << "moving the mouse took the message away";
+    const Outcome pressed = s.run({"wine", s.bin("message_watch.exe"), c.caption, "ok"}, 60);
+    EXPECT_TRUE(pressed.finished && pressed.exitCode == 0) << "the message went before OK";
+    const Outcome o = s.wait(pid, 60);
+    EXPECT_TRUE(o.finished && o.exitCode == 0) << "the saver did not end after the message";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullScreenMessage,
+                         ::testing::Values(BadPackCase{"Model", "Error!", "d.kvr", true},
+                                           BadPackCase{"Texture", "Invalid Image", "c.kvr", false}),
+                         [](const ::testing::TestParamInfo<BadPackCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 void expectScene(const wine::Picture& picture, bool fog) {
     const wine::PictureFacts facts = wine::factsOf(picture);

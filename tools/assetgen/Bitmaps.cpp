@@ -61,9 +61,9 @@ bool makeTitlePicture(const std::string& dataDir, Image& out) {
     return true;
 }
 
-std::vector<Image> makeIconImages() {
+std::vector<Image> makeIconImages(std::initializer_list<int32_t> sizes) {
     std::vector<Image> images;
-    for (int32_t size : {16, 32}) {
+    for (int32_t size : sizes) {
         Image img(size, size, 4);
         const int kSamples = 4;
         for (int32_t y = 0; y < size; ++y) {

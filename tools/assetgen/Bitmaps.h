@@ -2,6 +2,7 @@
 // picture (bitmap 107) and the icon.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ Image makeSmokeSprite();
 // 270 x 300: a dragon over the city under the green sky, rendered from the packs in dataDir, with
 // the name "Emberspire".
 bool makeTitlePicture(const std::string& dataDir, Image& out);
-// The icon at 16 x 16 and 32 x 32, RGBA.
-std::vector<Image> makeIconImages();
+// The icon at each size (16 x 16 and 32 x 32 for the saver's own), RGBA.
+std::vector<Image> makeIconImages(std::initializer_list<int32_t> sizes = {16, 32});
 
 }  // namespace es

@@ -1,5 +1,6 @@
 // assetgen: makes the shipped data from nothing but this code.
-//   assetgen DATA_DIR RESOURCE_DIR   writes the packs and help page, and the resource pictures
+//   assetgen DATA_DIR RESOURCE_DIR   writes the packs and help page, the resource pictures and
+//                                    the theme icons
 //   assetgen --preview DATA_DIR OUT  renders the packs in DATA_DIR from several views into OUT
 //                                    (one PPM per view, named after the view)
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "assetgen/MeshBuilder.h"
 #include "assetgen/PackViewer.h"
 #include "assetgen/Packs.h"
+#include "assetgen/ThemeIcons.h"
 #include "base/platform.h"
 #include "shell/linux/LinuxPlatform.h"
 
@@ -111,5 +113,5 @@ int main(int argc, char** argv) {
             "usage: assetgen DATA_DIR RESOURCE_DIR\n       assetgen --preview DATA_DIR OUT_DIR\n");
         return 2;
     }
-    return es::generateAll(argv[1], argv[2]) ? 0 : 1;
+    return es::generateAll(argv[1], argv[2]) && es::writeThemeIcons(argv[2]) ? 0 : 1;
 }

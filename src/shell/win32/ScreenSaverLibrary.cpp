@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "shell/win32/ProcAddress.h"
+#include "shell/win32/SaverMessage.h"
 
 extern "C" {
 HINSTANCE hMainInstance = nullptr;
@@ -33,7 +34,7 @@ InputWatch& inputWatch() {
 
 void closeSaver() {
     InputWatch& watch = inputWatch();
-    if (watch.closing || !hMainWindow) return;
+    if (watch.closing || saverMessages().shown || !hMainWindow) return;
     watch.closing = true;
     PostMessageA(hMainWindow, WM_CLOSE, 0, 0);
 }
@@ -89,6 +90,8 @@ int runWindow(HINSTANCE instance, HWND pane) {
     fChildPreview = pane != nullptr;
     if (!registerHostClass(instance)) return -1;
     inputWatch() = InputWatch{};
+    saverMessages() = SaverMessages{};
+    saverMessages().fullScreen = pane == nullptr;
     HWND window = nullptr;
     if (pane) {
         RECT client;

@@ -8,6 +8,7 @@
 #include "shell/common/DrawableLimit.h"
 #include "shell/win32/MonitorGeometry.h"
 #include "shell/win32/RegistrySettingsStore.h"
+#include "shell/win32/SaverMessage.h"
 #include "shell/win32/Win32Platform.h"
 
 namespace es {
@@ -44,7 +45,7 @@ const PIXELFORMATDESCRIPTOR kFallbackPixelFormat = {
 };
 
 HWND failWindow(const char* text) {
-    MessageBoxA(nullptr, text, "Error Creating Window", MB_OK | MB_ICONERROR);
+    saverMessageBox(nullptr, text, "Error Creating Window", MB_OK | MB_ICONERROR);
     return nullptr;
 }
 

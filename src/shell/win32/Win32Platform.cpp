@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/TextureLimits.h"
+#include "shell/win32/SaverMessage.h"
 
 namespace es {
 
@@ -63,7 +64,7 @@ Win32Platform& win32Platform() {
 void Win32Platform::requestQuit() { PostQuitMessage(0); }
 
 void Win32Platform::messageBox(const char* text, const char* caption, MessageOwner owner) {
-    MessageBoxA(owner == MessageOwner::GlWindow ? glWindow : nullptr, text, caption, MB_OK);
+    saverMessageBox(owner == MessageOwner::GlWindow ? glWindow : nullptr, text, caption, MB_OK);
 }
 
 bool Win32Platform::loadBitmap(int id, BitmapImage& out) {

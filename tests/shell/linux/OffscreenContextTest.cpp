@@ -60,7 +60,8 @@ TEST(OffscreenContext, ContextsLiveSideBySide) {
     clearTo(1.0f, 0.0f, 0.0f);
     ASSERT_TRUE(second.create(3, 1));
     clearTo(0.0f, 1.0f, 0.0f);
-    unsigned char pixels[3 * 4] = {};
+    // Room for the larger of the two: 2 x 2 RGBA pixels.
+    unsigned char pixels[2 * 2 * 4] = {};
     first.readPixels(pixels);
     EXPECT_EQ(pixels[0], 255);
     EXPECT_EQ(pixels[1], 0);
