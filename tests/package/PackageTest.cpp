@@ -322,7 +322,7 @@ TEST(PackageFiles, ComposeMakesACatalogueEntryWithIconsAndScreenshots) {
     ASSERT_EQ(status, 0);
     const std::string metainfo = tree + "/usr/share/metainfo/org.tarnwick.Emberspire.metainfo.xml";
     const std::string site = "https://tarnwick.example/emberspire/screenshots/";
-    std::string text = readFile(metainfo);
+    std::string text = readWholeFile(metainfo);
     ASSERT_NE(text.find(site), std::string::npos) << "the screenshots are not on the site";
     const int port = freePort();
     ASSERT_GT(port, 0);

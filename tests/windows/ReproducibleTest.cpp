@@ -6,10 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/WholeFile.h"
+
+namespace es {
 namespace {
 
 struct Command {
@@ -29,13 +30,6 @@ Command run(const std::string& command) {
     return result;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 class WindowsDownloads : public ::testing::Test {
 protected:
     std::string root;
@@ -45,7 +39,7 @@ protected:
             if (run(std::string("command -v ") + tool).status != 0)
                 GTEST_SKIP() << tool << " is not installed";
         }
-        if (readFile(std::string(ES_HOST_BUILD_DIR) + "/data/d.kvr").empty())
+        if (readWholeFile(std::string(ES_HOST_BUILD_DIR) + "/data/d.kvr").empty())
             GTEST_SKIP() << "no host data in " << ES_HOST_BUILD_DIR;
         char pattern[] = "/tmp/emberspire-reproducible-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -78,9 +72,9 @@ TEST_F(WindowsDownloads, AreByteIdenticalFromTwoClonesInTwoFolders) {
                                  "dist/Emberspire-" + version + "-windows.zip",
                                  "dist/Emberspire-" + version + "-setup.exe"};
     for (const std::string& file : files) {
-        const std::string one = readFile(root + "/one/build-win/" + file);
+        const std::string one = readWholeFile(root + "/one/build-win/" + file);
         ASSERT_FALSE(one.empty()) << file;
-        EXPECT_TRUE(one == readFile(root + "/another/folder/deeper/build-win/" + file))
+        EXPECT_TRUE(one == readWholeFile(root + "/another/folder/deeper/build-win/" + file))
             << file << " differs between the two builds";
     }
 
@@ -111,3 +105,4 @@ TEST_F(WindowsDownloads, AreByteIdenticalFromTwoClonesInTwoFolders) {
 }
 
 }  // namespace
+}  // namespace es

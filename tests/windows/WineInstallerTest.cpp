@@ -341,8 +341,8 @@ TEST_P(ChosenFolder, SettingsNameTheFolderUntilUninstalled) {
         ASSERT_TRUE(ended.finished && ended.exitCode == 0) << "the interactive install failed";
     }
     for (const std::string& file : kDataFiles) {
-        EXPECT_TRUE(wine::readFile(unixPath(folder) + "/" + file) ==
-                    wine::readFile(std::string(ES_DATA_DIR) + "/" + file))
+        EXPECT_TRUE(readWholeFile(unixPath(folder) + "/" + file) ==
+                    readWholeFile(std::string(ES_DATA_DIR) + "/" + file))
             << file;
     }
     EXPECT_FALSE(wine::fileExists(unixPath(kInstallFolder))) << "the default folder was made";

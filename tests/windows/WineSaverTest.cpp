@@ -158,8 +158,8 @@ TEST_F(WineSaver, ShippedSaverIgnoresTheTestSwitches) {
 // does; both carry the manifest as resource type 24 (RT_MANIFEST), id 1, as objdump reads the
 // resource directory, declaring per-monitor DPI awareness and the version 6 common controls.
 TEST_F(WineSaver, ShippedSaverHasItsManifestAndNoProbe) {
-    const std::string shipped = wine::readFile(saver);
-    const std::string tested = wine::readFile(testSaver);
+    const std::string shipped = readWholeFile(saver);
+    const std::string tested = readWholeFile(testSaver);
     for (const char* text : {"readback.bmp", "readback.txt", "mode %s"}) {
         EXPECT_EQ(shipped.find(text), std::string::npos) << text;
         EXPECT_NE(tested.find(text), std::string::npos) << text;
@@ -215,7 +215,7 @@ TEST_P(FullScreenMessage, ReachesTheUserAndStaysUntilOk) {
     const BadPackCase& c = GetParam();
     const std::string data = wine::freshFolder(std::string("bad-pack-") + c.name);
     for (const char* file : {"c.kvr", "b1.kvr", "d.kvr"}) {
-        std::string bytes = wine::readFile(std::string(ES_DATA_DIR) + "/" + file);
+        std::string bytes = readWholeFile(std::string(ES_DATA_DIR) + "/" + file);
         if (bytes.empty()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
         if (std::string(file) == c.pack) {
             const size_t at = c.model ? bytes.find("MS3D000000") : firstTgaEntry(bytes) + 2;
