@@ -1,7 +1,8 @@
 // Every Linux mode while its packs are still being read: a pack that is a FIFO is refused at once
 // with its reason, and SIGTERM, SIGINT or SIGHUP end the start within a second, cleanly, even
-// while the pack reader is held up in open(). The modes: headless, X11 (a window, the root, the
-// full screen) on a private Xvfb, Wayland (a window, the full screen) on a headless sway.
+// while the pack reader is held up in open(); and SIGHUP ends the running show as SIGTERM does. The
+// modes: headless, X11 (a window, the root, the full screen) on a private Xvfb, Wayland (a window,
+// the full screen) on a headless sway.
 #include <gtest/gtest.h>
 
 #include "wayland/WaylandHarness.h"
@@ -130,6 +131,34 @@ TEST_F(StartUpFixture, ASignalEndsTheStartWhileThePackReaderIsHeldUpInEveryMode)
                 << what << ":\n"
                 << child.errors();
         }
+    }
+}
+
+// A closed terminal ends the show as cleanly as SIGTERM, once it runs too.
+TEST_F(StartUpFixture, SighupEndsTheRunningShowCleanlyInEveryMode) {
+    const std::string trace = data.file("trace.jsonl");
+    for (const Mode& mode : kModes) {
+        Child child;
+        Mode running = mode;
+        // Without a frame count the headless run goes on; its trace's first frame says it runs.
+        if (mode.drawsOn == DrawsOn::Offscreen) {
+            running.args = {"--headless", "--trace", trace};
+        } else {
+            running.args.push_back("--verbose");
+        }
+        ASSERT_TRUE(launch(child, running)) << mode.name;
+        for (int i = 0; i < 80; ++i) {
+            const bool started = mode.drawsOn == DrawsOn::Offscreen
+                                     ? !readWholeFile(trace).empty()
+                                     : child.errors().find("frames every") != std::string::npos;
+            if (started || !child.running()) break;
+            desktop::sleepSeconds(0.25);
+        }
+        desktop::sleepSeconds(0.3);
+        ASSERT_TRUE(child.running()) << mode.name << ":\n" << child.errors();
+        child.signal(SIGHUP);
+        EXPECT_EQ(child.wait(3.0), 0) << mode.name << " did not end cleanly:\n" << child.errors();
+        unlink(trace.c_str());
     }
 }
 
