@@ -19,7 +19,9 @@ bool PackFile::open(const char* path) {
     close();
     stream.clear();
     // Only a regular file (or a link to one) is opened: opening a FIFO waits for a writer, and
-    // a device may answer without end.
+    // a device may answer without end. It is looked at by name, since a file stream cannot be
+    // opened without waiting and then asked what it is; a file replaced in between can still hold
+    // the open up, which the caller's wait must allow for.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return false;
