@@ -1,6 +1,7 @@
 #include "assets/PackFile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "assets/LittleEndian.h"
@@ -17,6 +18,14 @@ constexpr uint32_t kEntrySize = 28;
 bool PackFile::open(const char* path) {
     close();
     stream.clear();
+    // Only a regular file (or a link to one) is opened: opening a FIFO waits for a writer, and
+    // a device may answer without end. It is looked at by name, since a file stream cannot be
+    // opened without waiting and then asked what it is; a file replaced in between can still hold
+    // the open up, which the caller's wait must allow for.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
     if (!source.file.open(path, std::ios::in | std::ios::binary)) {
         return false;
     }

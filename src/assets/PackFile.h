@@ -43,8 +43,9 @@ struct PackFile {
     PackFile& operator=(const PackFile&) = delete;
     ~PackFile() { close(); }
 
-    // Opens the pack, checks its magic and length and loads the directory. A directory that runs
-    // past the end of the file still opens, and every entry access then fails.
+    // Opens the pack, checks its magic and length and loads the directory. Anything but a regular
+    // file is refused before it is opened. A directory that runs past the end of the file still
+    // opens, and every entry access then fails.
     bool open(const char* path);
     // Positions `stream` at the entry's first byte for a reader that takes it from there; reading
     // past the entry's last byte fails as reading past the end of the file does.

@@ -1,6 +1,7 @@
 #include "assets/PackFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -228,6 +229,33 @@ TEST_F(PackFileTest, RefusesAFileOf4GiBOrMore) {
     EXPECT_FALSE(pack.isOpen());
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(bytes.size())), 0);
     EXPECT_TRUE(pack.open(path.c_str()));
+}
+
+// Opening a FIFO waits for a writer and a device may never end: only a regular file, or a link
+// to one, is opened at all, and anything else is refused at once.
+TEST_F(PackFileTest, OpensOnlyRegularFiles) {
+    const std::string real = writeFixture(folder, "real.kvr", samplePack());
+    ASSERT_EQ(mkfifo(folder.file("fifo.kvr").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.file("folder.kvr").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(real.c_str(), folder.file("link.kvr").c_str()), 0);
+    ASSERT_EQ(symlink(folder.file("fifo.kvr").c_str(), folder.file("fifo-link.kvr").c_str()), 0);
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {real, true},
+        {folder.file("link.kvr"), true},
+        {folder.file("fifo.kvr"), false},
+        {folder.file("fifo-link.kvr"), false},
+        {folder.file("folder.kvr"), false},
+        {"/dev/zero", false},
+        {folder.file("missing.kvr"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pack.open(c.path.c_str()), c.opens) << c.path;
+        EXPECT_EQ(pack.isOpen(), c.opens) << c.path;
+        pack.close();
+    }
 }
 
 }  // namespace

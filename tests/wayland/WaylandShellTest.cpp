@@ -219,6 +219,36 @@ TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
     EXPECT_NE(window.errors().find("at scale 2"), std::string::npos) << window.errors();
 }
 
+// A fractional scale far below 1 configures surfaces of more logical pixels than OpenGL draws
+// (2048x2048 at 1/16 is 32768 a side, and the software renderer crashed on it): the buffers are
+// cut to the context's limit and the outputs' pixels before they are made, and it is said once.
+// A small output at 1/64 asks for more than the limit while the cut buffer stays small.
+TEST_F(WaylandFixture, SurfacesOfAFractionalScaleAreCutBeforeTheirBuffersAreMade) {
+    ASSERT_TRUE(compositor.startSway("output HEADLESS-1 scale 0.015625\n"));
+    // The full screen covers the whole output; sway's tile leaves room for its borders.
+    const std::regex said(
+        "a (20480x15360|204[0-9][0-9]x153[0-9][0-9]) surface is more than "
+        "OpenGL and the outputs allow; it is made 320x320");
+    for (const char* mode : {"--fullscreen", "--window"}) {
+        Child child;
+        ASSERT_TRUE(launch(child, {"--wayland", mode, "--dragons", "1", "--verbose"}));
+        for (int i = 0; i < 40 && !std::regex_search(child.errors(), said); ++i) sleepSeconds(0.25);
+        sleepSeconds(0.5);
+        EXPECT_TRUE(child.running()) << mode << ": " << child.errors();
+        child.signal(SIGTERM);
+        EXPECT_EQ(child.wait(3.0), 0) << mode << ": " << child.errors();
+        EXPECT_LT(child.peakKilobytes, 1024 * 1024) << mode << ": a buffer at the surface's size";
+        const std::string log = child.errors();
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(log, match, said)) << mode << ": " << log;
+        EXPECT_EQ(log.find(match.str(), match.position() + 1), std::string::npos)
+            << mode << ": said more than once:\n"
+            << log;
+        EXPECT_NE(log.find("view 320x320 over 1 surface"), std::string::npos)
+            << mode << ": " << log;
+    }
+}
+
 // The README's swayidle line, run as written but for a timeout of a few seconds.
 TEST_F(WaylandFixture, SwayidleLineOfTheReadmeStartsTheSaver) {
     std::ifstream readme(EMBERSPIRE_README);

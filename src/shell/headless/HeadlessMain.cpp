@@ -85,7 +85,7 @@ int run(const HeadlessOptions& options, LinuxSession& session) {
 
     int status = 0;
     if (!started || session.platform.quitRequested) {
-        reportLoadFailure(show.failure(), settings.dataPath);
+        reportLoadFailure(show.failure(), settings);
         status = 1;
     } else {
         Scene& scene = *show.scene;

@@ -23,7 +23,7 @@ struct LinuxSession {
     bool begin(const SettingsOverrides& overrides, int& exitCode);
     // Uninstalls the platform; safe to call twice.
     void end();
-    // SIGTERM or SIGINT came, or the packs asked to quit.
+    // SIGTERM, SIGINT or SIGHUP came, or the packs asked to quit.
     bool stopping() const;
 };
 

@@ -1,6 +1,14 @@
 #include "shell/linux/PackReadAhead.h"
 
 #include "scene/Scene.h"
+#include "shell/linux/ShellLog.h"
+#include "shell/linux/StopSignal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace es {
 
@@ -17,15 +25,35 @@ bool PackReadAhead::start(const Settings& settings) {
     finish();
     pathCount = Scene::packPaths(settings, paths);
     for (int32_t i = 0; i < pathCount; ++i) pathList[i] = paths[i];
+    if (pipe2(donePipe, O_CLOEXEC) != 0) return false;
     reading = pthread_create(&reader, nullptr, readPacks, this) == 0;
+    if (!reading) finish();
     return reading;
 }
 
-void PackReadAhead::readAll() { shelf.read(pathList, pathCount); }
+void PackReadAhead::readAll() {
+    shelf.read(pathList, pathCount);
+    const char byte = 1;
+    const ssize_t written = write(donePipe[1], &byte, 1);
+    (void)written;
+}
 
 PackShelf* PackReadAhead::finish() {
-    if (reading) pthread_join(reader, nullptr);
-    reading = false;
+    while (reading) {
+        pollfd waits[2] = {{donePipe[0], POLLIN, 0}, {StopSignal::fd(), POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0) continue;  // a signal: poll() is never restarted
+        if (waits[0].revents != 0) {
+            pthread_join(reader, nullptr);
+            reading = false;
+        } else if (waits[1].revents != 0) {
+            ShellLog::error("stopped by a signal while the packs were being read");
+            std::_Exit(0);
+        }
+    }
+    for (int& end : donePipe) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
     return &shelf;
 }
 

@@ -23,9 +23,12 @@ struct PackReadAhead {
     // Starts reading the packs the show will load with these settings (as it will complete their
     // data path). False when no thread could be started: the show then reads them itself.
     bool start(const Settings& settings);
-    // Waits for the reading to end; the shelf to start the show with. Safe to call again.
+    // Waits for the reading to end; the shelf to start the show with. Safe to call again. The
+    // reader may be held up for ever (a pack file that another program keeps from being opened,
+    // a file system that does not answer), so the stop signal ends the wait too, and with it the
+    // process, at once and with exit code 0: nothing the reader still holds may be freed under it.
     PackShelf* finish();
-    // The reader's work: the packs onto the shelf.
+    // The reader's work: the packs onto the shelf, then a byte on the done pipe.
     void readAll();
 
 private:
@@ -33,7 +36,8 @@ private:
     const char* pathList[PackShelf::kCapacity] = {};
     int32_t pathCount = 0;
     pthread_t reader = {};
-    bool reading = false;  // the reader is running or not yet joined
+    int donePipe[2] = {-1, -1};  // readable once the reader is done
+    bool reading = false;        // the reader is running or not yet joined
 };
 
 }  // namespace es

@@ -17,7 +17,7 @@ bool ShowLifecycle::start(int32_t viewWidth, int32_t viewHeight, Settings& setti
         runner.start(settings, static_cast<uint32_t>(std::time(nullptr)), width, height, shelf);
     clock.start();
     if (started && !platform.quitRequested) return true;
-    reportLoadFailure(runner.failure(), settings.dataPath);
+    reportLoadFailure(runner.failure(), settings);
     return false;
 }
 

@@ -31,6 +31,8 @@ bool StopSignal::arm() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A closed terminal ends the show as cleanly as a stop asked for.
+    sigaction(SIGHUP, &action, nullptr);
     return true;
 }
 

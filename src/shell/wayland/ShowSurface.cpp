@@ -134,11 +134,8 @@ void ShowSurface::create(const SurfaceRoles& roles, WaylandOutput* on, const cha
     wl_surface_commit(surface);
 }
 
-bool ShowSurface::sizeBuffer(const EglWindowContext& egl, bool scalable, int32_t newScale) {
-    scale = scalable ? newScale : 1;
+bool ShowSurface::sizeBuffer(const EglWindowContext& egl, bool scalable) {
     if (scalable) wl_surface_set_buffer_scale(surface, scale);
-    const int32_t bufferWidth = width * scale;
-    const int32_t bufferHeight = height * scale;
     if (eglWindow) {
         wl_egl_window_resize(eglWindow, bufferWidth, bufferHeight, 0, 0);
         return true;

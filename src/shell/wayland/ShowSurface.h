@@ -50,7 +50,9 @@ struct ShowSurface {
     int32_t height = 0;
     int32_t fallbackWidth = 0;  // the window's when the compositor leaves the size to us
     int32_t fallbackHeight = 0;
-    int32_t scale = 1;         // buffer pixels per surface coordinate: its output's scale
+    int32_t scale = 1;        // buffer pixels per surface coordinate: its output's scale
+    int32_t bufferWidth = 0;  // the size times the scale, within the drawable limit
+    int32_t bufferHeight = 0;
     int32_t windowScale = 1;   // the window's: that of the output it last entered
     int32_t pendingWidth = 0;  // from the toplevel, applied with its surface's configure
     int32_t pendingHeight = 0;
@@ -67,9 +69,9 @@ struct ShowSurface {
     // Makes the surface and its role, on output for the full screen, and commits it so that the
     // compositor configures it.
     void create(const SurfaceRoles& roles, WaylandOutput* on, const char* title, const char* appId);
-    // The EGL window at width × height times scale, made on first use; the scale takes effect with
-    // the next frame's commit. False when EGL cannot draw on it.
-    bool sizeBuffer(const EglWindowContext& egl, bool scalable, int32_t newScale);
+    // The EGL window at the buffer's size, made on first use; the scale takes effect with the next
+    // frame's commit. False when EGL cannot draw on it.
+    bool sizeBuffer(const EglWindowContext& egl, bool scalable);
     // Safe to call twice.
     void destroy(const EglWindowContext& egl);
 

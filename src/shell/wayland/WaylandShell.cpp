@@ -1,5 +1,6 @@
 #include "shell/wayland/WaylandShell.h"
 
+#include "shell/common/DrawableLimit.h"
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,6 +43,7 @@ constexpr int32_t kDefaultWidth = 800;
 constexpr int32_t kDefaultHeight = 600;
 // How long the compositor may take to answer one round trip while the show starts.
 constexpr double kAnswerSeconds = 3.0;
+constexpr const char* kTooLarge = "surface is more than OpenGL and the outputs allow";
 
 }  // namespace
 
@@ -61,6 +64,10 @@ struct WaylandShell {
     std::vector<ShowSurface*> surfaces;
 
     EglWindowContext egl;
+    DrawableLimit contextLimit{INT32_MAX, INT32_MAX};  // none until the context is made
+    // The size last said to be cut: the compositor configures again on every change.
+    int32_t cutWidth = 0;
+    int32_t cutHeight = 0;
     ShowLifecycle show;
     PackReadAhead readAhead;  // from the compositor's answer to the show's start
     bool showStarted = false;
@@ -250,12 +257,29 @@ void WaylandShell::createOutputSurface(WaylandOutput& output) {
             surface->layer ? "layer shell" : "full-screen toplevel");
 }
 
-// The buffer at the output's scale, so that a high-density output gets every pixel drawn.
+// The buffer at the output's scale, so that a high-density output gets every pixel drawn; but no
+// larger than the context can draw, nor than any output has pixels to show (a fractional scale
+// far below 1 configures surfaces larger than the software renderer survives). The larger side
+// of each mode stands for both, whatever the output's rotation.
 void WaylandShell::sizeBuffer(ShowSurface& surface) {
     const bool scalable =
         wl_compositor_get_version(compositor) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
-    const int32_t scale = surface.output ? surface.output->scale : surface.windowScale;
-    if (!surface.sizeBuffer(egl, scalable, scale)) {
+    surface.scale = !scalable ? 1 : surface.output ? surface.output->scale : surface.windowScale;
+    int32_t pixels = 0;
+    for (const WaylandOutput* output : outputs)
+        pixels = std::max({pixels, output->modeWidth, output->modeHeight});
+    const DrawableLimit limit = pixels > 0 ? contextLimit.within(pixels, pixels) : contextLimit;
+    const int32_t width = surface.width * surface.scale;
+    const int32_t height = surface.height * surface.scale;
+    surface.bufferWidth = width;
+    surface.bufferHeight = height;
+    if (width == cutWidth && height == cutHeight) {
+        limit.clamp(surface.bufferWidth, surface.bufferHeight);
+    } else if (clampDrawable(limit, surface.bufferWidth, surface.bufferHeight, kTooLarge)) {
+        cutWidth = width;
+        cutHeight = height;
+    }
+    if (!surface.sizeBuffer(egl, scalable)) {
         ShellLog::error("EGL cannot draw on the surface (0x%x)", eglGetError());
         failed = true;
         return;
@@ -313,7 +337,7 @@ void WaylandShell::relayout() {
     for (ShowSurface* surface : surfaces) {
         if (!surface->configured) continue;
         const int32_t scale = surface->scale;
-        ScreenRect place{0, 0, surface->width * scale, surface->height * scale};
+        ScreenRect place{0, 0, surface->bufferWidth, surface->bufferHeight};
         if (surface->output) {
             place.x = surface->output->rect.x * scale;
             place.y = surface->output->rect.y * scale;
@@ -353,6 +377,12 @@ void WaylandShell::relayout() {
 
 bool WaylandShell::start() {
     if (!egl.create(display, options.verbose)) return false;
+    // Current without a surface, to say its limit before any buffer is made.
+    if (!egl.makeCurrent(EGL_NO_SURFACE)) {
+        ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
+        return false;
+    }
+    contextLimit = DrawableLimit::ofContext();
     if (fullScreen) {
         if (!layerShell) log.say("no layer shell: full-screen toplevels instead");
         for (WaylandOutput* output : outputs)
@@ -362,10 +392,7 @@ bool WaylandShell::start() {
     }
     if (!roundtrip()) return false;
     settle();
-    if (!egl.makeCurrent(EGL_NO_SURFACE)) {
-        ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
-        return false;
-    }
+    if (!egl.makeCurrent(EGL_NO_SURFACE)) return false;
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,

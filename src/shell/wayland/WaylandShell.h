@@ -5,7 +5,7 @@
 //                 where the compositor has no layer shell), the show on the primary output or
 //                 spanning all; any key, button or pointer movement ends it
 // Supported: outputs coming and going, each output's integer scale, frames paced by frame
-// callbacks and -delay or --max-fps; SIGTERM and SIGINT end it.
+// callbacks and -delay or --max-fps; SIGTERM, SIGINT and SIGHUP end it.
 // Not supported: drawing into another program's window (--root, --window-id, $XSCREENSAVER_WINDOW)
 // and -display, which are X11's; placing the window; fractional scales (drawn at the next whole
 // scale by the compositor).

@@ -4,7 +4,7 @@
 //                 monitor or all of them; any key, button or pointer movement ends it
 //   --root, --window-id ID, $XSCREENSAVER_WINDOW
 //                 inside another program's window (XScreenSaver, xsecurelock), following its
-//                 size; input never ends it, SIGTERM and SIGINT do
+//                 size; input never ends it, SIGTERM, SIGINT and SIGHUP do
 // Supported: -display NAME, monitors by XRandR, frames paced by -delay, --max-fps or the swap
 // interval, the drawable cut to the screen and the context's limit before it is made.
 // Not supported: drawing into a window of another screen than the default one, and more than one
