@@ -3,6 +3,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -65,7 +66,9 @@ struct WaylandShell {
     PackReadAhead readAhead;  // from the compositor's answer to the show's start
     bool showStarted = false;
     SpanTarget span;
-    bool spanning = false;  // draws through the span target
+    bool spanning = false;    // draws through the span target
+    int32_t samples = 0;      // per pixel of the span target
+    bool recordLost = false;  // the trace or the frame deltas could not all be written
     FpsText fps;
     bool compositorGone = false;
     bool failed = false;
@@ -333,15 +336,25 @@ void WaylandShell::relayout() {
     }
     const ScreenRect view = showView(places, allOutputs);
     if (!showStarted || view.width <= 0 || view.height <= 0) return;
-    spanning = showing > 1;
+    // Multisampled, the show draws through the span target even on one surface: the surfaces'
+    // own configs stay as they are, and the copy to each resolves the samples.
+    spanning = showing > 1 || samples > 0;
     if (egl.makeCurrent(EGL_NO_SURFACE)) {
         show.reshape(view.width, view.height);
-        if (spanning && !span.resize(view.width, view.height)) {
-            ShellLog::error(
-                "OpenGL has no framebuffer of %dx%d to span the outputs; "
-                "showing the primary output only",
-                view.width, view.height);
-            session.allMonitors = false;
+        if (spanning && !span.resize(view.width, view.height, samples)) {
+            if (samples > 0) {
+                ShellLog::error(
+                    "OpenGL has no %dx%d framebuffer with %d samples per pixel; "
+                    "drawing without multisampling",
+                    view.width, view.height, samples);
+                samples = 0;
+            } else {
+                ShellLog::error(
+                    "OpenGL has no framebuffer of %dx%d to span the outputs; "
+                    "showing the primary output only",
+                    view.width, view.height);
+                session.allMonitors = false;
+            }
             relayout();
             return;
         }
@@ -367,9 +380,11 @@ bool WaylandShell::start() {
         return false;
     }
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    samples = samplesFor(options.run.askedSamples(session.samples), currentRendererKind());
+    log.say("%d samples per pixel", samples);
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,
-                    readAhead.finish()))
+                    options.run.seedOrTime(), readAhead.finish()))
         return false;
     showStarted = true;
     if (options.showFps && !fps.create()) ShellLog::error("no monospace font for the frame rate");
@@ -520,7 +535,7 @@ void WaylandShell::runLoop() {
 
 void WaylandShell::teardown() {
     if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
-        show.stop();
+        if (!show.stop()) recordLost = true;
         log.say("scene shut down");
         fps.release();
         span.release();
@@ -577,7 +592,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
     } else {
         status = 1;
         shell->readAhead.start(session.settings);
-        if (shell->start()) {
+        if (shell->show.record(options.run) && shell->start()) {
             shell->runLoop();
             status = shell->compositorGone || shell->failed ? 1 : 0;
         }
@@ -585,6 +600,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
     // Stopped before the show began: as cleanly as after.
     if (StopSignal::raised() && !shell->compositorGone && !shell->failed) status = 0;
     shell->teardown();
+    if (shell->recordLost) status = 1;
     delete shell;
     session.end();
     return status;

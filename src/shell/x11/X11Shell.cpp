@@ -5,6 +5,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -41,6 +42,7 @@ struct X11Shell {
     FpsOverlay fps;
     bool swapControl = false;
     bool quit = false;
+    bool recordLost = false;  // the trace or the frame deltas could not all be written
 
     X11Shell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
         log.verbose = options.verbose;
@@ -72,7 +74,14 @@ bool X11Shell::createGlWindow() {
     const bool embedded = options.mode == ShellMode::Embed;
     const bool lowered = embedded && host.window == RootWindow(host.display, host.screen);
     // Inside a root window nothing may manage or decorate the show.
-    if (!glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, log))
+    int32_t samples = 0;
+    const auto make = [&](int32_t n) {
+        return glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, n,
+                          log);
+    };
+    if (!makeWithSamples(
+            options.run.askedSamples(session.samples), make, [&] { glx.release(false, log); },
+            samples))
         return false;
     limit = DrawableLimit::ofContext().within(screen.width, screen.height);
     // Said once, of the size asked for.
@@ -87,7 +96,7 @@ bool X11Shell::createGlWindow() {
 
 bool X11Shell::startShow() {
     if (!show.start(targetRect.width, targetRect.height, session.settings, session.platform,
-                    readAhead.finish()))
+                    options.run.seedOrTime(), readAhead.finish()))
         return false;
     if (options.showFps && !fps.create(host.display))
         ShellLog::error("no \"fixed\" font for the frame rate");
@@ -218,7 +227,7 @@ void X11Shell::teardown() {
     // A host destroyed under us took our windows with it; the X errors that follow are expected.
     beginTrap(host.display);
     if (show.runner.scene) {
-        show.stop();
+        if (!show.stop()) recordLost = true;
         log.say("scene shut down");
     }
     fps.release(host.display);
@@ -230,6 +239,7 @@ void X11Shell::teardown() {
 }
 
 int run(X11Shell& shell) {
+    if (!shell.show.record(shell.options.run)) return 1;
     shell.readAhead.start(shell.session.settings);
     if (!shell.host.openDisplay(shell.options)) return 1;
     if (!shell.host.choose(shell.options, shell.log)) {
@@ -245,7 +255,7 @@ int run(X11Shell& shell) {
     const bool started = shell.startShow();
     if (started) shell.runLoop();
     shell.teardown();
-    return !started || (untrappedErrorSeen() && !shell.host.gone) ? 1 : 0;
+    return !started || shell.recordLost || (untrappedErrorSeen() && !shell.host.gone) ? 1 : 0;
 }
 
 }  // namespace

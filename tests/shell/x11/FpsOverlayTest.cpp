@@ -53,7 +53,7 @@ protected:
         const int screen = DefaultScreen(display);
         const ScreenRect rect{0, 0, kWidth, kHeight};
         const Window root = RootWindow(display, screen);
-        EXPECT_TRUE(window.create(display, screen, root, rect, true, false, log));
+        EXPECT_TRUE(window.create(display, screen, root, rect, true, false, 0, log));
         ShowRunner show;
         EXPECT_TRUE(show.start(settings, 42, kWidth, kHeight)) << show.failure();
         FpsOverlay fps;
