@@ -12,9 +12,10 @@ namespace es {
 
 namespace {
 
-constexpr int kMargin = 6;
-constexpr int kFontPixels = 12;
-constexpr int kBaseline = FpsText::kPictureHeight - 4;  // rows from the top
+constexpr int kFontPixels = 20;
+constexpr int kBaseline = FpsText::kPictureHeight - 8;  // rows from the top
+constexpr int kTextLeft = 6;
+constexpr uint8_t kBackingAlpha = 176;  // black at about 70 %
 
 // The file and face index of the font fontconfig picks for "monospace".
 bool findMonospace(std::string& file, int& index) {
@@ -37,7 +38,7 @@ bool findMonospace(std::string& file, int& index) {
 
 }  // namespace
 
-bool FpsText::create() {
+bool FpsFont::create() {
     std::string file;
     int index = 0;
     if (!findMonospace(file, index) || FT_Init_FreeType(&fonts) != 0 ||
@@ -49,10 +50,14 @@ bool FpsText::create() {
     return true;
 }
 
-// The counter's text in yellow on a clear picture.
-void FpsText::setText() {
-    std::memset(picture, 0, sizeof picture);
-    int pen = 0;
+// The counter's text in yellow over the dark backing.
+void FpsText::setText(const FpsFont& font) {
+    const FT_Face face = font.face;
+    for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) {
+        picture[i * 4 + 0] = picture[i * 4 + 1] = picture[i * 4 + 2] = 0;
+        picture[i * 4 + 3] = kBackingAlpha;
+    }
+    int pen = kTextLeft;
     for (const char* c = counter.text; *c; ++c) {
         if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = face->glyph;
@@ -68,24 +73,26 @@ void FpsText::setText() {
                 const uint8_t cover =
                     mono ? ((from[column / 8] >> (7 - column % 8)) & 1) * 255 : from[column];
                 uint8_t* to = picture + (y * kPictureWidth + x) * 4;
-                if (cover <= to[3]) continue;
-                to[0] = 0;
+                // Yellow over black, premultiplied: the colour is the cover itself.
+                if (cover <= to[1]) continue;
                 to[1] = cover;
                 to[2] = cover;
-                to[3] = cover;
+                to[3] = static_cast<uint8_t>(cover + (255 - cover) * kBackingAlpha / 255);
             }
         }
         pen += static_cast<int>(glyph->advance.x >> 6);
     }
 }
 
-void FpsText::draw(double now, int width, int height) {
-    if (!face) return;
-    if (counter.count(now)) setText();
-    if (!counter.text[0]) return;
+bool FpsText::draw(const FpsFont& font, double now, int width, int height) {
+    if (!font.face) return false;
+    const bool changed = counter.count(now);
+    if (changed) setText(font);
+    if (!counter.text[0]) return false;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT |
-                 GL_TRANSFORM_BIT);
+                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
+    glViewport(0, 0, width, height);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -109,9 +116,10 @@ void FpsText::draw(double now, int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
+    return changed;
 }
 
-void FpsText::release() {
+void FpsFont::release() {
     if (face) FT_Done_Face(face);
     if (fonts) FT_Done_FreeType(fonts);
     face = nullptr;

@@ -1,7 +1,8 @@
-// The --fps overlay on Wayland, where no X core font is at hand: frames per second, measured over
-// about a second, set in a small picture with the system's monospace font (fontconfig finds it,
-// FreeType draws it) whenever the figure changes, and drawn into the lower left corner of each
-// frame.
+// The --fps overlay on Wayland, where no X core font is at hand: frames per second of one surface,
+// measured over about a second, set in a small picture with the system's monospace font
+// (fontconfig finds it, FreeType draws it, shared by every surface) whenever the figure changes:
+// yellow on a dark backing, so that it reads over the brightest buildings, drawn into the lower
+// left corner of each frame that surface shows.
 #pragma once
 
 #include "shell/common/FpsCounter.h"
@@ -13,26 +14,32 @@ typedef struct FT_FaceRec_* FT_Face;
 
 namespace es {
 
-struct FpsText {
-    static constexpr int kPictureWidth = 96;
-    static constexpr int kPictureHeight = 16;
-
+struct FpsFont {
     FT_Library fonts = nullptr;
     FT_Face face = nullptr;
+
+    // False when no monospace font can be found or opened; the overlay is then skipped.
+    bool create();
+    // Safe to call twice.
+    void release();
+};
+
+struct FpsText {
+    static constexpr int kPictureWidth = 144;
+    static constexpr int kPictureHeight = 30;
+    static constexpr int kMargin = 8;
+
     // Blue, green, red, alpha with premultiplied alpha, the top row first.
     uint8_t picture[kPictureWidth * kPictureHeight * 4] = {};
     FpsCounter counter;
 
-    // False when no monospace font can be found or opened; the overlay is then skipped.
-    bool create();
-    // Counts one frame at clock time now (seconds) and draws the latest figure over a viewport of
-    // width x height, leaving the show's OpenGL state as it was.
-    void draw(double now, int width, int height);
-    // Safe to call twice.
-    void release();
+    // Counts one frame shown at clock time now (seconds) and draws the latest figure into the
+    // lower left corner of the bound framebuffer of width x height, leaving the show's OpenGL
+    // state as it was. True when the figure has just changed.
+    bool draw(const FpsFont& font, double now, int width, int height);
 
 private:
-    void setText();
+    void setText(const FpsFont& font);
 };
 
 }  // namespace es

@@ -69,7 +69,7 @@ struct WaylandShell {
     bool spanning = false;    // draws through the span target
     int32_t samples = 0;      // per pixel of the span target
     bool recordLost = false;  // the trace or the frame deltas could not all be written
-    FpsText fps;
+    FpsFont fpsFont;
     bool compositorGone = false;
     bool failed = false;
 
@@ -95,6 +95,7 @@ struct WaylandShell {
     bool frameDue() const;
     void frame();
     void present(ShowSurface& surface);
+    void drawFps(ShowSurface& surface, int32_t width, int32_t height);
     void drawBlack(ShowSurface& surface);
     bool wait(int timeoutMilliseconds);
     bool roundtrip();
@@ -387,7 +388,7 @@ bool WaylandShell::start() {
                     options.run.seedOrTime(), readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fps.create()) ShellLog::error("no monospace font for the frame rate");
+    if (options.showFps && !fpsFont.create()) ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
 }
@@ -416,9 +417,8 @@ void WaylandShell::frame() {
     // The first surface the context is made current on sets the viewport to that surface's size.
     glViewport(0, 0, show.width, show.height);
     show.frame();
-    if (options.showFps) fps.draw(show.clock.now(), show.width, show.height);
-    glFlush();
     if (!spanning) {
+        drawFps(*first, show.width, show.height);
         present(*first);
         return;
     }
@@ -426,8 +426,15 @@ void WaylandShell::frame() {
         if (!surface->drawsShow() || !surface->ready() || !egl.makeCurrent(surface->eglSurface))
             continue;
         span.present(surface->part);
+        drawFps(*surface, surface->part.width, surface->part.height);
         present(*surface);
     }
+}
+
+// Each surface counts the frames it shows and puts the figure in its own corner.
+void WaylandShell::drawFps(ShowSurface& surface, int32_t width, int32_t height) {
+    if (!options.showFps || !surface.fps.draw(fpsFont, show.clock.now(), width, height)) return;
+    log.say("%s on the %dx%d surface", surface.fps.counter.text, surface.width, surface.height);
 }
 
 // Waits while the surface's last frame of the show is still on its way.
@@ -537,7 +544,7 @@ void WaylandShell::teardown() {
     if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
         if (!show.stop()) recordLost = true;
         log.say("scene shut down");
-        fps.release();
+        fpsFont.release();
         span.release();
     }
     while (!surfaces.empty()) {

@@ -13,6 +13,7 @@
 #include "shell/x11/GlxWindow.h"
 #include "shell/x11/X11ErrorTrap.h"
 #include "shell/x11/X11Host.h"
+#include "shell/x11/X11Monitors.h"
 
 // The X headers come last: their None and Status macros would rename the platform seam's names.
 #include <X11/Xlib.h>
@@ -40,6 +41,7 @@ struct X11Shell {
     ShowLifecycle show;
     PackReadAhead readAhead;  // from before the display is opened to the show's start
     FpsOverlay fps;
+    ScreenRect fpsPlace;  // in the GL window: the primary monitor's part, where it shows
     bool swapControl = false;
     bool quit = false;
     bool recordLost = false;  // the trace or the frame deltas could not all be written
@@ -52,6 +54,7 @@ struct X11Shell {
 
     bool createGlWindow();
     bool startShow();
+    void placeFps();
     void frame();
     void handle(const XEvent& event);
     void resize(int width, int height);
@@ -100,15 +103,28 @@ bool X11Shell::startShow() {
         return false;
     if (options.showFps && !fps.create(host.display))
         ShellLog::error("no \"fixed\" font for the frame rate");
+    placeFps();
     swapControl = glx.enableSwapControl(host.screen);
     log.say("swap control %s; frames every %.3f s", swapControl ? "on" : "not available",
             options.framePeriod(swapControl));
     return true;
 }
 
+// Over several monitors the window's corner may lie where no monitor shows it: the figure goes
+// into the primary monitor's corner.
+void X11Shell::placeFps() {
+    fpsPlace = ScreenRect{0, 0, targetRect.width, targetRect.height};
+    if (options.mode != ShellMode::FullScreen || !session.allMonitors) return;
+    const ScreenRect primary =
+        primaryMonitorRect(queryMonitorLayout(host.display, host.screen), 0, 0);
+    fpsPlace = ScreenRect{primary.x - targetRect.x, primary.y - targetRect.y, primary.width,
+                          primary.height};
+}
+
 void X11Shell::frame() {
     show.frame();
-    if (options.showFps) fps.draw(show.clock.now(), targetRect.width, targetRect.height);
+    if (options.showFps)
+        fps.draw(show.clock.now(), fpsPlace, targetRect.width, targetRect.height);
     glx.present();
 }
 
@@ -121,6 +137,7 @@ void X11Shell::resize(int width, int height) {
     targetRect.height = h;
     glx.resize(w, h);
     show.reshape(w, h);
+    placeFps();
     log.say("resized to %dx%d", w, h);
 }
 
@@ -133,6 +150,7 @@ void X11Shell::relayout() {
     targetRect.x = rect.x;
     targetRect.y = rect.y;
     resize(rect.width, rect.height);
+    placeFps();
 }
 
 void X11Shell::handle(const XEvent& event) {

@@ -63,7 +63,7 @@ protected:
         for (int i = 1; i <= kFrames; ++i) {
             show.frame(kDelta);
             // Half a second a frame, so the figure shows from the third frame on.
-            if (withOverlay) fps.draw(i * 0.5, kWidth, kHeight);
+            if (withOverlay) fps.draw(i * 0.5, rect, kWidth, kHeight);
             if (i < kFrames) window.present();
         }
         glFinish();
@@ -76,8 +76,9 @@ protected:
             EXPECT_NE(fps.counter.text[0], '\0') << "the overlay had a figure to draw";
             const int glyphs = static_cast<int>(std::strlen(fps.counter.text));
             const int textWidth = glyphs * fps.font->max_bounds.width;
-            overlayWidth = 6 + textWidth + 2;
-            overlayHeight = 6 + fps.font->ascent + fps.font->descent + 2;
+            // The margin and the backing's padding round the text.
+            overlayWidth = 8 + textWidth + 4;
+            overlayHeight = 8 + fps.font->ascent + fps.font->descent + 4;
         }
         fps.release(display);
         show.stop();
