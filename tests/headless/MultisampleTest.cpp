@@ -66,8 +66,12 @@ TEST(Multisample, FourSamplesBlendTheEdgesAndLeaveTheRest) {
     HeadlessRun runs[2];
     const char* samples[2] = {"0", "4"};
     for (int i = 0; i < 2; ++i) {
-        runs[i].args = {"--seed", "42", "--fixed-dt", "0.0311", "--frames", std::to_string(kFrame),
-                        "--size", "320x240", "--samples", samples[i], "--dragons", "6",
+        runs[i].args = {"--seed",       "42",
+                        "--fixed-dt",   "0.0311",
+                        "--frames",     std::to_string(kFrame),
+                        "--size",       "320x240",
+                        "--samples",    samples[i],
+                        "--dragons",    "6",
                         "--shot-every", std::to_string(kFrame)};
         runs[i].shots = true;
     }

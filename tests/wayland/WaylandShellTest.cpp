@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -217,6 +218,81 @@ TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
     window.signal(SIGTERM);
     EXPECT_EQ(window.wait(3.0), 0);
     EXPECT_NE(window.errors().find("at scale 2"), std::string::npos) << window.errors();
+}
+
+// Two outputs of different sizes: each shows its own frame rate in its own lower left corner
+// (the second is taller, so the corner of the view they span is on neither), counting only the
+// frames it shows.
+TEST_F(WaylandFixture, EachOutputCountsAndShowsItsOwnFrameRate) {
+    ASSERT_TRUE(compositor.startSway());
+    int status = 0;
+    compositor.run("swaymsg create_output >/dev/null", &status);
+    ASSERT_EQ(status, 0);
+    compositor.run("swaymsg output HEADLESS-2 resolution 200x300 position 320 0 >/dev/null",
+                   &status);
+    ASSERT_EQ(status, 0);
+    Child child;
+    ASSERT_TRUE(
+        launch(child, {"--wayland", "--fullscreen", "--all-monitors", "--fps", "--verbose"}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("fps-first", shot, "HEADLESS-1")) << child.errors();
+    // The figures show after a second; a few more give each surface several.
+    sleepSeconds(3.0);
+    for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+        Image corner;
+        ASSERT_TRUE(compositor.screenshot(std::string("fps-") + output, corner, output));
+        int inCorner = 0;
+        int elsewhere = 0;
+        for (int y = 0; y < corner.height; ++y) {
+            for (int x = 0; x < corner.width; ++x) {
+                const uint8_t* p = corner.at(x, y);
+                if (p[0] < 200 || p[1] < 200 || p[2] > 80) continue;
+                const bool lowerLeft = x < 160 && y >= corner.height - 44;
+                (lowerLeft ? inCorner : elsewhere) += 1;
+            }
+        }
+        EXPECT_GT(inCorner, 40) << "no figure in the lower left corner of " << output;
+        EXPECT_LT(elsewhere, inCorner / 4) << "yellow away from the corner of " << output;
+    }
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    // Each surface's last figure is its own: at most the outputs' 60 Hz, not their sum.
+    const std::string errors = child.errors();
+    for (const char* size : {"320x240", "200x300"}) {
+        const std::regex line("([0-9.]+) fps on the " + std::string(size) + " surface");
+        double last = -1.0;
+        for (std::sregex_iterator i(errors.begin(), errors.end(), line), end; i != end; ++i)
+            last = std::stod((*i)[1].str());
+        EXPECT_GT(last, 0.0) << "no figure for the " << size << " surface\n" << errors;
+        EXPECT_LT(last, 65.0) << "the " << size << " surface counts more than its own frames";
+    }
+}
+
+// A short run recorded (its seed, its trace and its frame deltas) is drawn again by the headless
+// runner from the seed and the deltas alone, to the same trace, line for line.
+TEST_F(WaylandFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
+    ASSERT_TRUE(compositor.startSway());
+    TempFolder files;
+    const std::string trace = files.path + "/live.jsonl";
+    const std::string deltas = files.path + "/deltas.txt";
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--window", "--seed", "2718", "--trace", trace,
+                               "--record-deltas", deltas}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("record", shot)) << child.errors();
+    sleepSeconds(1.0);
+    child.signal(SIGTERM);
+    ASSERT_EQ(child.wait(3.0), 0) << child.errors();
+    const std::string replay = files.path + "/replay.jsonl";
+    int status = 0;
+    desktop::run("'" + desktop::programPath() + "' --headless --size 64x48 --seed 2718 --data '" +
+                     test::shippedData() + "' --replay-deltas '" + deltas + "' --trace '" +
+                     replay + "' 2>&1",
+                 &status);
+    ASSERT_EQ(status, 0);
+    const std::string live = readWholeFile(trace);
+    EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 10) << "a run of a few frames";
+    EXPECT_EQ(live, readWholeFile(replay));
 }
 
 // The README's swayidle line, run as written but for a timeout of a few seconds.

@@ -52,8 +52,7 @@ bool readFrameDeltas(const char* path, std::vector<double>& deltas, std::string&
         char* end = nullptr;
         const double delta = whole && line[0] ? std::strtod(line, &end) : NAN;
         // Written as !(in range), so that NaN is refused too.
-        if (!whole || end == line || *end != '\0' || !(delta >= 0.0) ||
-            !(delta <= kLargestDelta)) {
+        if (!whole || end == line || *end != '\0' || !(delta >= 0.0) || !(delta <= kLargestDelta)) {
             error = std::string(path) + " line " + std::to_string(number) +
                     ": not a frame delta (a number of seconds from 0 to 0.1)";
             good = false;

@@ -9,7 +9,7 @@ namespace es {
 RendererKind rendererKind(const char* glRenderer) {
     if (!glRenderer) return RendererKind::Hardware;
     static const char* const kSoftware[] = {"llvmpipe", "softpipe", "Software Rasterizer",
-                                            "SWR", "lavapipe", "Microsoft Basic Render"};
+                                            "SWR",      "lavapipe", "Microsoft Basic Render"};
     for (const char* name : kSoftware)
         if (std::strstr(glRenderer, name)) return RendererKind::Software;
     return RendererKind::Hardware;

@@ -23,8 +23,7 @@ RunOptions::Parse RunOptions::take(const OptionWord& word, std::string& error) {
     } else if (word.is("record-deltas")) {
         deltasPath = word.value;
     } else if (word.is("samples")) {
-        if (!readInteger("--samples", word.value, 0, kMaxSamples, number, error))
-            return Parse::Bad;
+        if (!readInteger("--samples", word.value, 0, kMaxSamples, number, error)) return Parse::Bad;
         hasSamples = true;
         samples = static_cast<int32_t>(number);
     } else {

@@ -388,7 +388,8 @@ bool WaylandShell::start() {
                     options.run.seedOrTime(), readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fpsFont.create()) ShellLog::error("no monospace font for the frame rate");
+    if (options.showFps && !fpsFont.create())
+        ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
 }

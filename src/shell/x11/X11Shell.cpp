@@ -123,8 +123,7 @@ void X11Shell::placeFps() {
 
 void X11Shell::frame() {
     show.frame();
-    if (options.showFps)
-        fps.draw(show.clock.now(), fpsPlace, targetRect.width, targetRect.height);
+    if (options.showFps) fps.draw(show.clock.now(), fpsPlace, targetRect.width, targetRect.height);
     glx.present();
 }
 
