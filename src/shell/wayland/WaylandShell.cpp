@@ -69,7 +69,7 @@ struct WaylandShell {
     bool spanning = false;    // draws through the span target
     int32_t samples = 0;      // per pixel of the span target
     bool recordLost = false;  // the trace or the frame deltas could not all be written
-    FpsFont fpsFont;
+    FpsText fpsText;
     bool compositorGone = false;
     bool failed = false;
 
@@ -388,7 +388,7 @@ bool WaylandShell::start() {
                     options.run.seedOrTime(), readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fpsFont.create())
+    if (options.showFps && !fpsText.create())
         ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
@@ -434,8 +434,12 @@ void WaylandShell::frame() {
 
 // Each surface counts the frames it shows and puts the figure in its own corner.
 void WaylandShell::drawFps(ShowSurface& surface, int32_t width, int32_t height) {
-    if (!options.showFps || !surface.fps.draw(fpsFont, show.clock.now(), width, height)) return;
-    log.say("%s on the %dx%d surface", surface.fps.counter.text, surface.width, surface.height);
+    if (!options.showFps || !fpsText.face) return;
+    if (surface.fps.counter.count(show.clock.now())) {
+        fpsText.set(surface.fps);
+        log.say("%s on the %dx%d surface", surface.fps.counter.text, surface.width, surface.height);
+    }
+    surface.fps.draw(ScreenRect{0, 0, width, height}, width, height);
 }
 
 // Waits while the surface's last frame of the show is still on its way.
@@ -545,7 +549,7 @@ void WaylandShell::teardown() {
     if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
         if (!show.stop()) recordLost = true;
         log.say("scene shut down");
-        fpsFont.release();
+        fpsText.release();
         span.release();
     }
     while (!surfaces.empty()) {

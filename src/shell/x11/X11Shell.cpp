@@ -101,7 +101,7 @@ bool X11Shell::startShow() {
     if (!show.start(targetRect.width, targetRect.height, session.settings, session.platform,
                     options.run.seedOrTime(), readAhead.finish()))
         return false;
-    if (options.showFps && !fps.create(host.display))
+    if (options.showFps && !fps.create(host.display, glx.window))
         ShellLog::error("no \"fixed\" font for the frame rate");
     placeFps();
     swapControl = glx.enableSwapControl(host.screen);
@@ -247,7 +247,7 @@ void X11Shell::teardown() {
         if (!show.stop()) recordLost = true;
         log.say("scene shut down");
     }
-    fps.release(host.display);
+    fps.release();
     glx.release(host.gone, log);
     host.release();
     endTrap(host.display);
