@@ -268,6 +268,37 @@ TEST_F(WaylandFixture, EachOutputCountsAndShowsItsOwnFrameRate) {
     }
 }
 
+// Multisampled, the show draws through a multisampled framebuffer that each surface copies: the
+// window and both outputs of a span show it. On the software renderer the default is none.
+TEST_F(WaylandFixture, SamplesAreAskedForOrFollowTheRenderer) {
+    ASSERT_TRUE(compositor.startSway());
+    {
+        Child window;
+        ASSERT_TRUE(launch(window, {"--wayland", "--window", "--verbose"}));
+        Image shot;
+        ASSERT_TRUE(waitForShow("samples-default", shot)) << window.errors();
+        window.signal(SIGTERM);
+        EXPECT_EQ(window.wait(3.0), 0);
+        EXPECT_NE(window.errors().find("0 samples per pixel"), std::string::npos)
+            << window.errors();
+    }
+    addSecondOutput();
+    Child child;
+    ASSERT_TRUE(launch(
+        child, {"--wayland", "--fullscreen", "--all-monitors", "--samples", "4", "--verbose"}));
+    for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+        Image shot;
+        ASSERT_TRUE(waitForShow(std::string("samples-") + output, shot, output)) << child.errors();
+        expectMoves(std::string("samples-") + output, shot, output);
+    }
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("4 samples per pixel"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("view 520x240 over 2 surfaces"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("drawing without multisampling"), std::string::npos) << errors;
+}
+
 // A short run recorded (its seed, its trace and its frame deltas) is drawn again by the headless
 // runner from the seed and the deltas alone, to the same trace, line for line.
 TEST_F(WaylandFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
