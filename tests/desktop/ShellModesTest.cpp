@@ -130,16 +130,12 @@ TEST_F(ShellFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
     for (int i = 0; i < 40 && readWholeFile(trace).size() < 4000; ++i) sleepSeconds(0.25);
     child.signal(SIGTERM);
     ASSERT_EQ(child.wait(10.0), 0) << child.errors();
-    const std::string replay = files.path + "/replay.jsonl";
-    int status = 0;
-    run("'" + programPath() + "' --headless --size 64x48 --seed 31415 --data '" +
-            test::shippedData() + "' --replay-deltas '" + deltas + "' --trace '" + replay +
-            "' 2>&1",
-        &status);
-    ASSERT_EQ(status, 0);
+    std::string why;
+    const std::string replayed = replayTrace(31415, deltas, why);
+    ASSERT_FALSE(replayed.empty()) << why;
     const std::string live = readWholeFile(trace);
     EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 3) << "a run of a few frames";
-    EXPECT_EQ(live, readWholeFile(replay));
+    EXPECT_EQ(live, replayed);
 }
 
 TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {

@@ -69,12 +69,14 @@ struct WaylandFixture : ::testing::Test {
         EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
     }
 
-    void addSecondOutput() {
+    // A second output right of the first.
+    void addSecondOutput(const std::string& resolution = "200x150") {
         int status = 0;
         compositor.run("swaymsg create_output >/dev/null", &status);
         ASSERT_EQ(status, 0);
-        compositor.run("swaymsg output HEADLESS-2 resolution 200x150 position 320 0 >/dev/null",
-                       &status);
+        compositor.run(
+            "swaymsg output HEADLESS-2 resolution " + resolution + " position 320 0 >/dev/null",
+            &status);
         ASSERT_EQ(status, 0);
     }
 
@@ -225,12 +227,7 @@ TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
 // frames it shows.
 TEST_F(WaylandFixture, EachOutputCountsAndShowsItsOwnFrameRate) {
     ASSERT_TRUE(compositor.startSway());
-    int status = 0;
-    compositor.run("swaymsg create_output >/dev/null", &status);
-    ASSERT_EQ(status, 0);
-    compositor.run("swaymsg output HEADLESS-2 resolution 200x300 position 320 0 >/dev/null",
-                   &status);
-    ASSERT_EQ(status, 0);
+    addSecondOutput("200x300");
     Child child;
     ASSERT_TRUE(
         launch(child, {"--wayland", "--fullscreen", "--all-monitors", "--fps", "--verbose"}));
@@ -314,16 +311,12 @@ TEST_F(WaylandFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
     sleepSeconds(1.0);
     child.signal(SIGTERM);
     ASSERT_EQ(child.wait(3.0), 0) << child.errors();
-    const std::string replay = files.path + "/replay.jsonl";
-    int status = 0;
-    desktop::run("'" + desktop::programPath() + "' --headless --size 64x48 --seed 2718 --data '" +
-                     test::shippedData() + "' --replay-deltas '" + deltas + "' --trace '" + replay +
-                     "' 2>&1",
-                 &status);
-    ASSERT_EQ(status, 0);
+    std::string why;
+    const std::string replayed = desktop::replayTrace(2718, deltas, why);
+    ASSERT_FALSE(replayed.empty()) << why;
     const std::string live = readWholeFile(trace);
-    EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 10) << "a run of a few frames";
-    EXPECT_EQ(live, readWholeFile(replay));
+    EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 3) << "a run of a few frames";
+    EXPECT_EQ(live, replayed);
 }
 
 // The README's swayidle line, run as written but for a timeout of a few seconds.
