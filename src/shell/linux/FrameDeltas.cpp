@@ -49,7 +49,7 @@ bool readFrameDeltas(const char* path, std::vector<double>& deltas, std::string&
         const size_t length = std::strlen(line);
         const bool whole = length > 0 && (line[length - 1] == '\n' || std::feof(file));
         if (whole && line[length - 1] == '\n') line[length - 1] = '\0';
-        char* end = nullptr;
+        char* end = line;  // nothing read, until strtod says otherwise
         const double delta = whole && line[0] ? std::strtod(line, &end) : NAN;
         // Written as !(in range), so that NaN is refused too.
         if (!whole || end == line || *end != '\0' || !(delta >= 0.0) || !(delta <= kLargestDelta)) {
