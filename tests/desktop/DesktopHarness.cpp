@@ -323,5 +323,16 @@ bool readPpm(const std::string& path, Image& out) {
     return ok;
 }
 
+std::string replayTrace(uint32_t seed, const std::string& deltas, std::string& why) {
+    TempFolder folder;
+    const std::string trace = folder.path + "/replay.jsonl";
+    int status = 0;
+    why = run("'" + programPath() + "' --headless --size 64x48 --seed " + std::to_string(seed) +
+                  " --data '" + test::shippedData() + "' --replay-deltas '" + deltas +
+                  "' --trace '" + trace + "' 2>&1",
+              &status);
+    return status == 0 ? readWholeFile(trace) : std::string();
+}
+
 }  // namespace desktop
 }  // namespace es

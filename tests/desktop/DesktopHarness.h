@@ -86,5 +86,9 @@ bool screenshot(const Xvfb& server, Window window, const std::string& name, Imag
 
 void sleepSeconds(double seconds);
 
+// The trace the headless runner writes when it replays a --record-deltas file from seed, with the
+// shipped data; empty, with why it failed, when the replay did not run.
+std::string replayTrace(uint32_t seed, const std::string& deltas, std::string& why);
+
 }  // namespace desktop
 }  // namespace es

@@ -87,6 +87,35 @@ TEST_F(TwoMonitors, AllMonitorsSpansTheVirtualScreen) {
     expectGlRect("all-monitors", {"--all-monitors"}, 0, 0, 1600, 600);
 }
 
+// Spanning both, the frame rate goes into the primary monitor's corner, not the window's.
+TEST_F(TwoMonitors, TheFrameRateShowsInThePrimaryMonitorsCorner) {
+    Child child;
+    ASSERT_TRUE(child.start({programPath(), "--fullscreen", "--all-monitors", "--fps", "--data",
+                             test::shippedData(), "--dragons", "1"},
+                            server.display, {"XDG_CONFIG_HOME=" + config.path}));
+    ASSERT_NE(findWindow(server, "^Emberspire OpenGL$"), 0u) << child.errors();
+    int primaryCorner = 0;
+    int windowCorner = 0;
+    for (int i = 0; i < 20 && primaryCorner == 0; ++i) {
+        sleepSeconds(0.5);
+        Image shot;
+        ASSERT_TRUE(screenshot(server, DefaultRootWindow(server.connection), "monitors-fps", shot));
+        primaryCorner = windowCorner = 0;
+        for (int y = shot.height - 60; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const uint8_t* p = shot.at(x, y);
+                if (p[0] < 200 || p[1] < 200 || p[2] > 80) continue;
+                if (x >= 1024 && x < 1024 + 160) ++primaryCorner;
+                if (x < 160) ++windowCorner;
+            }
+        }
+    }
+    EXPECT_GT(primaryCorner, 40) << child.errors();
+    EXPECT_EQ(windowCorner, 0);
+    shell("xdotool key Escape");
+    EXPECT_EQ(child.wait(10.0), 0) << child.errors();
+}
+
 TEST_F(TwoMonitors, TheStoredFlagDecidesWithoutAnOption) {
     g_mkdir_with_parents((config.path + "/emberspire").c_str(), 0700);
     ASSERT_TRUE(
@@ -124,14 +153,14 @@ struct DialogFixture : DesktopFixture {
         shell("xdotool windowfocus --sync " + hex(window));
     }
     // From the first control (the background list, focused when the dialog opens): pick the fog,
-    // two dragons fewer, trails on, three steps longer, primary screen only.
+    // two dragons fewer, trails on, three steps longer, primary screen only, smooth edges off.
     void change() {
-        shell("xdotool key Up Tab Left Left Tab space Tab Right Right Right Tab space");
+        shell("xdotool key Up Tab Left Left Tab space Tab Right Right Right Tab space Tab Down");
         sleepSeconds(0.3);
     }
 };
 
-TEST_F(DialogFixture, OkWritesTheFiveValues) {
+TEST_F(DialogFixture, OkWritesTheFiveValuesAndTheSmoothEdges) {
     open();
     Image shot;
     ASSERT_TRUE(screenshot(server, window, "dialog-open", shot));
@@ -141,8 +170,8 @@ TEST_F(DialogFixture, OkWritesTheFiveValues) {
     shell("xdotool key Tab space");  // OK
     EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();
     const std::string stored = readSettings();
-    for (const char* line :
-         {"NumDragons=4", "WantTrail=1", "TrailLength=53", "BGType=0", "PrimaryOnly=0"})
+    for (const char* line : {"NumDragons=4", "WantTrail=1", "TrailLength=53", "BGType=0",
+                             "PrimaryOnly=0", "Samples=0"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << " not in:\n" << stored;
     EXPECT_EQ(stored.find("dataPath"), std::string::npos);
 }
@@ -153,9 +182,9 @@ TEST_F(DialogFixture, OkKeepsTheUsersDataPathAndTheBarEndsWork) {
                                     "[Emberspire]\nNumDragons=3\ndataPath=/srv/dragon-packs\n", -1,
                                     nullptr));
     open();
-    shell("xdotool key Tab End");            // the dragon bar, to its right end: 6
-    shell("xdotool key Home");               // and back to the left end: 1
-    shell("xdotool key Tab Tab Tab space");  // trails check, primary check, OK
+    shell("xdotool key Tab End");                // the dragon bar, to its right end: 6
+    shell("xdotool key Home");                   // and back to the left end: 1
+    shell("xdotool key Tab Tab Tab Tab space");  // trails, primary, smooth edges, OK
     EXPECT_EQ(dialog.wait(10.0), 0) << dialog.errors();
     const std::string stored = readSettings();
     EXPECT_NE(stored.find("NumDragons=1"), std::string::npos) << stored;
@@ -184,7 +213,7 @@ TEST_F(DialogFixture, HelpOpensTheHelpPageWithTheDesktopsBrowser) {
     ASSERT_TRUE(g_file_set_contents(settingsFile().c_str(), stored.c_str(), -1, nullptr));
 
     open({"XDG_DATA_HOME=" + data});
-    shell("xdotool key Tab Tab Tab Tab Tab Tab space");  // Help: the dialog stays open
+    shell("xdotool key Tab Tab Tab Tab Tab Tab Tab space");  // Help: the dialog stays open
     std::string page;
     for (int i = 0; i < 100 && page.empty(); ++i) {
         sleepSeconds(0.1);

@@ -155,9 +155,10 @@ struct SaveFailureFixture : SettingsFilesFixture {
         sleepSeconds(1.0);
         shell("xdotool windowfocus --sync " + hex(window));
     }
-    // From the background list, focused when the dialog opens, with trails off: OK.
+    // From the background list, focused when the dialog opens, with trails off: past the dragons,
+    // the trails, the primary screen and the smooth edges to OK.
     void pressOk() {
-        shell("xdotool windowfocus --sync " + hex(window) + " key Tab Tab Tab Tab space");
+        shell("xdotool windowfocus --sync " + hex(window) + " key Tab Tab Tab Tab Tab space");
     }
     // The error a failed OK shows, photographed and closed; the dialog must still be there.
     void expectErrorAndClose(const std::string& shotName, const std::string& reason) {

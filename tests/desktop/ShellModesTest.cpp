@@ -116,6 +116,28 @@ TEST_F(ShellFixture, WindowModeDrawsTheFogAndEndsOnEscape) {
     EXPECT_EQ(child.wait(10.0), 0) << child.errors();
 }
 
+// A short run recorded (its seed, its trace and its frame deltas) is drawn again by the headless
+// runner from the seed and the deltas alone, to the same trace, line for line.
+TEST_F(ShellFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
+    TempFolder files;
+    const std::string trace = files.path + "/live.jsonl";
+    const std::string deltas = files.path + "/deltas.txt";
+    Child child;
+    ASSERT_TRUE(launch(child, {"--window", "--geometry", "160x120", "--seed", "31415", "--trace",
+                               trace, "--record-deltas", deltas}));
+    const Window gl = findWindow(server, kGlName);
+    ASSERT_NE(gl, 0u) << child.errors();
+    for (int i = 0; i < 40 && readWholeFile(trace).size() < 4000; ++i) sleepSeconds(0.25);
+    child.signal(SIGTERM);
+    ASSERT_EQ(child.wait(10.0), 0) << child.errors();
+    std::string why;
+    const std::string replayed = replayTrace(31415, deltas, why);
+    ASSERT_FALSE(replayed.empty()) << why;
+    const std::string live = readWholeFile(trace);
+    EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 3) << "a run of a few frames";
+    EXPECT_EQ(live, replayed);
+}
+
 TEST_F(ShellFixture, WindowModeDrawsTheSkyFollowsResizesAndEndsOnQ) {
     Child child;
     ASSERT_TRUE(

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -68,12 +69,14 @@ struct WaylandFixture : ::testing::Test {
         EXPECT_GT(first.shareDifferent(second, 8), 0.01) << name << " does not move";
     }
 
-    void addSecondOutput() {
+    // A second output right of the first.
+    void addSecondOutput(const std::string& resolution = "200x150") {
         int status = 0;
         compositor.run("swaymsg create_output >/dev/null", &status);
         ASSERT_EQ(status, 0);
-        compositor.run("swaymsg output HEADLESS-2 resolution 200x150 position 320 0 >/dev/null",
-                       &status);
+        compositor.run(
+            "swaymsg output HEADLESS-2 resolution " + resolution + " position 320 0 >/dev/null",
+            &status);
         ASSERT_EQ(status, 0);
     }
 
@@ -247,6 +250,103 @@ TEST_F(WaylandFixture, SurfacesOfAFractionalScaleAreCutBeforeTheirBuffersAreMade
         EXPECT_NE(log.find("view 320x320 over 1 surface"), std::string::npos)
             << mode << ": " << log;
     }
+}
+
+// Two outputs of different sizes: each shows its own frame rate in its own lower left corner
+// (the second is taller, so the corner of the view they span is on neither), counting only the
+// frames it shows.
+TEST_F(WaylandFixture, EachOutputCountsAndShowsItsOwnFrameRate) {
+    ASSERT_TRUE(compositor.startSway());
+    addSecondOutput("200x300");
+    Child child;
+    ASSERT_TRUE(
+        launch(child, {"--wayland", "--fullscreen", "--all-monitors", "--fps", "--verbose"}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("fps-first", shot, "HEADLESS-1")) << child.errors();
+    // The figures show after a second; a few more give each surface several.
+    sleepSeconds(3.0);
+    for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+        Image corner;
+        ASSERT_TRUE(compositor.screenshot(std::string("fps-") + output, corner, output));
+        int inCorner = 0;
+        int elsewhere = 0;
+        for (int y = 0; y < corner.height; ++y) {
+            for (int x = 0; x < corner.width; ++x) {
+                const uint8_t* p = corner.at(x, y);
+                if (p[0] < 200 || p[1] < 200 || p[2] > 80) continue;
+                const bool lowerLeft = x < 160 && y >= corner.height - 44;
+                (lowerLeft ? inCorner : elsewhere) += 1;
+            }
+        }
+        EXPECT_GT(inCorner, 40) << "no figure in the lower left corner of " << output;
+        EXPECT_LT(elsewhere, inCorner / 4) << "yellow away from the corner of " << output;
+    }
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    // Each surface's last figure is its own: about the outputs' 60 Hz, not their sum.
+    const std::string errors = child.errors();
+    for (const char* size : {"320x240", "200x300"}) {
+        const std::regex line("([0-9.]+) fps on the " + std::string(size) + " surface");
+        double last = -1.0;
+        for (std::sregex_iterator i(errors.begin(), errors.end(), line), end; i != end; ++i)
+            last = std::stod((*i)[1].str());
+        EXPECT_GT(last, 0.0) << "no figure for the " << size << " surface\n" << errors;
+        EXPECT_LT(last, 90.0) << "the " << size << " surface counts more than its own frames";
+    }
+}
+
+// Multisampled, the show draws through a multisampled framebuffer that each surface copies: the
+// window and both outputs of a span show it. On the software renderer the default is none.
+TEST_F(WaylandFixture, SamplesAreAskedForOrFollowTheRenderer) {
+    ASSERT_TRUE(compositor.startSway());
+    {
+        Child window;
+        ASSERT_TRUE(launch(window, {"--wayland", "--window", "--verbose"}));
+        Image shot;
+        ASSERT_TRUE(waitForShow("samples-default", shot)) << window.errors();
+        window.signal(SIGTERM);
+        EXPECT_EQ(window.wait(3.0), 0);
+        EXPECT_NE(window.errors().find("0 samples per pixel"), std::string::npos)
+            << window.errors();
+    }
+    addSecondOutput();
+    Child child;
+    ASSERT_TRUE(launch(
+        child, {"--wayland", "--fullscreen", "--all-monitors", "--samples", "4", "--verbose"}));
+    for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+        Image shot;
+        ASSERT_TRUE(waitForShow(std::string("samples-") + output, shot, output)) << child.errors();
+        expectMoves(std::string("samples-") + output, shot, output);
+    }
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(3.0), 0);
+    const std::string errors = child.errors();
+    EXPECT_NE(errors.find("4 samples per pixel"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("view 520x240 over 2 surfaces"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("drawing without multisampling"), std::string::npos) << errors;
+}
+
+// A short run recorded (its seed, its trace and its frame deltas) is drawn again by the headless
+// runner from the seed and the deltas alone, to the same trace, line for line.
+TEST_F(WaylandFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
+    ASSERT_TRUE(compositor.startSway());
+    TempFolder files;
+    const std::string trace = files.path + "/live.jsonl";
+    const std::string deltas = files.path + "/deltas.txt";
+    Child child;
+    ASSERT_TRUE(launch(child, {"--wayland", "--window", "--seed", "2718", "--trace", trace,
+                               "--record-deltas", deltas}));
+    Image shot;
+    ASSERT_TRUE(waitForShow("record", shot)) << child.errors();
+    sleepSeconds(1.0);
+    child.signal(SIGTERM);
+    ASSERT_EQ(child.wait(3.0), 0) << child.errors();
+    std::string why;
+    const std::string replayed = desktop::replayTrace(2718, deltas, why);
+    ASSERT_FALSE(replayed.empty()) << why;
+    const std::string live = readWholeFile(trace);
+    EXPECT_GT(std::count(live.begin(), live.end(), '\n'), 3) << "a run of a few frames";
+    EXPECT_EQ(live, replayed);
 }
 
 // The README's swayidle line, run as written but for a timeout of a few seconds.

@@ -5,11 +5,13 @@
 #include "shell/common/SettingsDialog.h"
 #include "shell/linux/LinuxPlatform.h"
 #include "shell/linux/KeyFileSettingsStore.h"
+#include "shell/linux/RunOptions.h"
 
 #include <gtk/gtk.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace es {
@@ -29,15 +31,21 @@ struct Bar {
     bool pressed = false;  // a button is down on it: jumps are thumb drags
 };
 
+// The multisampling choices, a setting of Linux alone and so kept beside the shared dialog state.
+constexpr int32_t kSampleChoices[] = {kSamplesAutomatic, 0, 2, 4, 8, 16};
+constexpr const char* kTextSamplesLabel = "Smooth edges:";
+
 struct DialogWindow {
     Settings settings;
     bool allMonitors = true;
+    int32_t samples = kSamplesAutomatic;
     SettingsDialog state;
 
     GtkWidget* window = nullptr;
     GtkWidget* background = nullptr;
     GtkWidget* trails = nullptr;
     GtkWidget* primaryOnly = nullptr;
+    GtkWidget* smoothEdges = nullptr;
     Bar dragons;
     Bar trailLength;
 
@@ -67,7 +75,7 @@ void DialogWindow::perform(DialogAction action) {
     switch (action) {
         case DialogAction::Save: {
             std::string failure;
-            if (state.saved(saveUserSettings(settings, allMonitors, failure)))
+            if (state.saved(saveUserSettings(settings, allMonitors, samples, failure)))
                 gtk_widget_destroy(window);
             else
                 showSaveFailure(failure);
@@ -157,6 +165,41 @@ void onTrailsToggled(GtkToggleButton*, gpointer data) {
 void onPrimaryOnlyToggled(GtkToggleButton*, gpointer data) {
     DialogWindow& dialog = *static_cast<DialogWindow*>(data);
     dialog.perform(dialog.state.command(kIdPrimaryOnly));
+}
+
+void onSmoothEdgesChanged(GtkComboBox* combo, gpointer data) {
+    const char* id = gtk_combo_box_get_active_id(combo);
+    if (id) static_cast<DialogWindow*>(data)->samples = static_cast<int32_t>(std::atoi(id));
+}
+
+// Automatic, off and the usual sample counts, with a stored count that is none of them too, so
+// that saving keeps it.
+GtkWidget* smoothEdgesChoice(int32_t samples) {
+    GtkWidget* combo = gtk_combo_box_text_new();
+    bool listed = false;
+    char id[16];
+    char text[48];
+    for (int32_t choice : kSampleChoices) listed = listed || choice == samples;
+    for (int32_t choice : kSampleChoices) {
+        if (!listed && choice > samples) {
+            std::snprintf(id, sizeof id, "%d", samples);
+            std::snprintf(text, sizeof text, "%d samples per pixel", samples);
+            gtk_combo_box_text_append(GTK_COMBO_BOX_TEXT(combo), id, text);
+            listed = true;
+        }
+        std::snprintf(id, sizeof id, "%d", choice);
+        if (choice == kSamplesAutomatic)
+            std::snprintf(text, sizeof text, "Automatic (with a graphics card)");
+        else if (choice == 0)
+            std::snprintf(text, sizeof text, "Off");
+        else
+            std::snprintf(text, sizeof text, "%d samples per pixel", choice);
+        gtk_combo_box_text_append(GTK_COMBO_BOX_TEXT(combo), id, text);
+    }
+    std::snprintf(id, sizeof id, "%d", samples);
+    gtk_combo_box_set_active_id(GTK_COMBO_BOX(combo), id);
+    gtk_widget_set_name(combo, "smooth-edges");
+    return combo;
 }
 
 void onBackgroundChanged(GtkComboBox* combo, gpointer data) {
@@ -269,6 +312,13 @@ void build(DialogWindow& dialog) {
     gtk_widget_set_name(dialog.primaryOnly, "primary-only");
     gtk_grid_attach(GTK_GRID(grid), dialog.primaryOnly, 0, 8, 2, 1);
 
+    GtkWidget* smoothLabel = label(kTextSamplesLabel, 0.0f);
+    gtk_widget_set_margin_top(smoothLabel, 10);
+    gtk_grid_attach(GTK_GRID(grid), smoothLabel, 0, 9, 1, 1);
+    dialog.smoothEdges = smoothEdgesChoice(dialog.samples);
+    gtk_widget_set_margin_top(dialog.smoothEdges, 10);
+    gtk_grid_attach(GTK_GRID(grid), dialog.smoothEdges, 1, 9, 1, 1);
+
     GtkWidget* buttons = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
     gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
     gtk_box_set_spacing(GTK_BOX(buttons), 6);
@@ -279,13 +329,14 @@ void build(DialogWindow& dialog) {
     gtk_container_add(GTK_CONTAINER(buttons), ok);
     gtk_container_add(GTK_CONTAINER(buttons), cancel);
     gtk_container_add(GTK_CONTAINER(buttons), help);
-    gtk_grid_attach(GTK_GRID(grid), buttons, 0, 9, 2, 1);
+    gtk_grid_attach(GTK_GRID(grid), buttons, 0, 10, 2, 1);
     gtk_widget_set_can_default(ok, TRUE);
     gtk_window_set_default(window, ok);
     dialog.showBars();
 
     // Signals last, so that setting up the controls changes nothing.
     g_signal_connect(dialog.background, "changed", G_CALLBACK(onBackgroundChanged), &dialog);
+    g_signal_connect(dialog.smoothEdges, "changed", G_CALLBACK(onSmoothEdgesChanged), &dialog);
     g_signal_connect(dialog.trails, "toggled", G_CALLBACK(onTrailsToggled), &dialog);
     g_signal_connect(dialog.primaryOnly, "toggled", G_CALLBACK(onPrimaryOnlyToggled), &dialog);
     for (Bar* bar : {&dialog.dragons, &dialog.trailLength}) {
@@ -312,7 +363,7 @@ int runSettingsDialog(int argc, char** argv) {
     setPlatform(&linuxPlatform);
 
     DialogWindow* dialog = new DialogWindow();
-    loadUserSettings(dialog->settings, dialog->allMonitors);
+    loadUserSettings(dialog->settings, dialog->allMonitors, dialog->samples);
     dialog->state.init(dialog->settings, dialog->allMonitors);
     build(*dialog);
     gtk_widget_show_all(dialog->window);

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         case es::ShellMode::Headless: return runSibling("emberspire-headless", argv);
         case es::ShellMode::Configure: return runSibling("emberspire-config", argv);
         case es::ShellMode::Help:
-            std::printf("%s%s%s", es::ShellOptions::usage(), es::SettingsOverrides::usage(),
-                        es::ShellOptions::displayUsage());
+            std::printf("%s%s%s%s", es::ShellOptions::usage(), es::SettingsOverrides::usage(),
+                        es::RunOptions::usage(), es::ShellOptions::displayUsage());
             return 0;
         default: return runShell(options);
     }

@@ -1,25 +1,28 @@
 #include "shell/headless/HeadlessMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/gl.h"
 #include "scene/Scene.h"
 #include "shell/common/DrawableLimit.h"
 #include "shell/common/FrameClock.h"
-#include "shell/common/ShowRunner.h"
-#include "shell/common/TraceWriter.h"
 #include "shell/headless/HeadlessOptions.h"
 #include "shell/headless/PngShot.h"
+#include "shell/linux/FrameDeltas.h"
 #include "shell/linux/LinuxSession.h"
-#include "shell/linux/LoadFailure.h"
 #include "shell/linux/OffscreenContext.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RendererKind.h"
+#include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
+#include "shell/linux/ShowLifecycle.h"
 
 namespace es {
 
@@ -49,61 +52,64 @@ int run(const HeadlessOptions& options, LinuxSession& session) {
     Settings& settings = session.settings;
     int32_t width = options.width;
     int32_t height = options.height;
+    std::vector<double> replay;  // read whole before the first frame
+    std::string error;
+    if (!options.replayPath.empty() &&
+        !readFrameDeltas(options.replayPath.c_str(), replay, error)) {
+        ShellLog::error("%s", error.c_str());
+        return 1;
+    }
+    ShowLifecycle show;
+    if (!show.record(options.run)) return 1;
     PackReadAhead readAhead;  // while the context is made
     readAhead.start(settings);
+    // The offscreen context is always Mesa's software renderer.
+    const int32_t samples =
+        samplesFor(options.run.askedSamples(session.samples), RendererKind::Software);
     OffscreenContext context;
-    if (!context.create(width, height)) return 1;
+    if (!context.create(width, height, samples)) return 1;
     if (clampDrawable(DrawableLimit::ofContext(), width, height,
                       "picture is more than OpenGL can draw")) {
         context.release();
-        if (!context.create(width, height)) return 1;
+        if (!context.create(width, height, samples)) return 1;
     }
 
-    TraceWriter trace;
-    if (!options.tracePath.empty() && !trace.open(options.tracePath.c_str())) {
-        ShellLog::error("cannot create the trace %s", options.tracePath.c_str());
-        return 1;
-    }
     PngShot shot;
     if (!options.shotDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.shotDir, error);
-        if (error) {
+        std::error_code failure;
+        std::filesystem::create_directories(options.shotDir, failure);
+        if (failure) {
             ShellLog::error("cannot create the shot folder %s: %s", options.shotDir.c_str(),
-                            error.message().c_str());
+                            failure.message().c_str());
             return 1;
         }
         shot.reserve(width, height);
     }
 
-    ShowRunner show;
-    const uint32_t seed =
-        options.hasSeed ? options.seed : static_cast<uint32_t>(std::time(nullptr));
-    const bool started = show.start(settings, seed, width, height, readAhead.finish());
-    FrameClock clock;
-    clock.start();
-
     int status = 0;
-    if (!started || session.platform.quitRequested) {
-        reportLoadFailure(show.failure(), settings);
+    if (!show.start(width, height, settings, session.platform, options.run.seedOrTime(),
+                    readAhead.finish())) {
         status = 1;
     } else {
-        Scene& scene = *show.scene;
-        trace.writeFrame(0, 0.0, scene);
+        Scene& scene = *show.runner.scene;
         Figures figures;
         if (options.benchmark) scene.profile = &figures.scene;
-        FrameTiming timing;
+        int64_t last = options.hasFrames ? options.frames : INT64_MAX;
+        if (!options.replayPath.empty()) last = std::min(last, static_cast<int64_t>(replay.size()));
         const auto wallStart = std::chrono::steady_clock::now();
-        for (int64_t frame = 1; !options.hasFrames || frame <= options.frames; ++frame) {
+        for (int64_t frame = 1; frame <= last; ++frame) {
             if (session.stopping()) break;
             const double frameStart = options.benchmark ? cpuSeconds() : 0.0;
-            const double delta =
-                options.hasFixedDt ? clampFrameDelta(options.fixedDt) : timing.step(clock.now());
-            show.frame(delta);
+            if (!options.replayPath.empty()) {
+                show.frame(replay[static_cast<size_t>(frame - 1)]);
+            } else if (options.hasFixedDt) {
+                show.frame(clampFrameDelta(options.fixedDt));
+            } else {
+                show.frame();
+            }
             glFinish();  // the offscreen counterpart of the buffer swap: the frame is complete
             if (options.benchmark) figures.frameCpuSeconds += cpuSeconds() - frameStart;
             ++figures.frames;
-            trace.writeFrame(frame, delta, scene);
             if (!options.shotDir.empty() && frame % options.shotEvery == 0) {
                 char name[64];
                 std::snprintf(name, sizeof name, "/frame-%06lld.png",
@@ -122,11 +128,7 @@ int run(const HeadlessOptions& options, LinuxSession& session) {
     }
 
     // Teardown in order: the scene while the context is current, then the context.
-    show.stop();
-    if (!trace.close()) {
-        ShellLog::error("could not write the trace %s", options.tracePath.c_str());
-        status = 1;
-    }
+    if (!show.stop()) status = 1;
     context.release();
     return status;
 }
@@ -141,7 +143,8 @@ int headlessMain(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s%s", HeadlessOptions::usage(), SettingsOverrides::usage());
+        std::printf("%s%s%s", HeadlessOptions::usage(), RunOptions::usage(),
+                    SettingsOverrides::usage());
         return 0;
     }
 

@@ -16,10 +16,9 @@ const KnownOption kHeadlessOptions[] = {
     {"benchmark"},
     {"help"},
     {"h"},
-    {"seed", OptionValue::Required},
     {"fixed-dt", OptionValue::Required},
     {"frames", OptionValue::Required},
-    {"trace", OptionValue::Required},
+    {"replay-deltas", OptionValue::Required},
     {"size", OptionValue::Required},
     {"shots", OptionValue::Required},
     {"shot-every", OptionValue::Required},
@@ -51,6 +50,7 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
     OptionParser parser("emberspire --headless", true);
     parser.add(kHeadlessOptions, sizeof kHeadlessOptions / sizeof kHeadlessOptions[0]);
     parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    parser.add(RunOptions::kOptions, RunOptions::kOptionCount);
     parser.start(argc, argv, 1);
     OptionWord word;
     while (parser.next(word, error)) {
@@ -59,8 +59,12 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
             case SettingsOverrides::Parse::Bad: return false;
             case SettingsOverrides::Parse::NotMine: break;
         }
+        switch (run.take(word, error)) {
+            case RunOptions::Parse::Taken: continue;
+            case RunOptions::Parse::Bad: return false;
+            case RunOptions::Parse::NotMine: break;
+        }
         const std::string& value = word.value;
-        int64_t number = 0;
         if (!word.known) {
             error = "unexpected argument \"" + value + "\" (see emberspire --headless --help)";
             return false;
@@ -68,18 +72,14 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
             benchmark = true;
         } else if (word.is("help") || word.is("h")) {
             help = true;
-        } else if (word.is("seed")) {
-            if (!readInteger("--seed", value, 0, UINT32_MAX, number, error)) return false;
-            hasSeed = true;
-            seed = static_cast<uint32_t>(number);
         } else if (word.is("fixed-dt")) {
             if (!readReal("--fixed-dt", value, 0.0, HUGE_VAL, false, fixedDt, error)) return false;
             hasFixedDt = true;
         } else if (word.is("frames")) {
             if (!readInteger("--frames", value, 0, INT64_MAX, frames, error)) return false;
             hasFrames = true;
-        } else if (word.is("trace")) {
-            tracePath = value;
+        } else if (word.is("replay-deltas")) {
+            replayPath = value;
         } else if (word.is("size")) {
             if (!readSize(value, width, height, error)) return false;
         } else if (word.is("shots")) {
@@ -89,6 +89,10 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
         }
     }
     if (!error.empty()) return false;
+    if (!replayPath.empty() && hasFixedDt) {
+        error = "--replay-deltas and --fixed-dt both give the deltas; give one";
+        return false;
+    }
     if (!shotDir.empty() && shotEvery == 0) {
         error = "--shots needs --shot-every";
         return false;
@@ -97,9 +101,16 @@ bool HeadlessOptions::parse(int argc, const char* const* argv, std::string& erro
 }
 
 const char* HeadlessOptions::usage() {
-    return "emberspire --headless [--seed S] [--fixed-dt D] [--frames N] [--trace FILE]\n"
+    return "emberspire --headless [--seed S] [--fixed-dt D | --replay-deltas FILE] [--frames N]\n"
+           "                      [--trace FILE] [--record-deltas FILE] [--samples N]\n"
            "                      [--size WxH] [--shots DIR --shot-every K] [--benchmark]\n"
-           "                      [settings options]\n";
+           "                      [settings options]\n"
+           "  --fixed-dt D           every frame advances D seconds (clamped to 0.1)\n"
+           "  --replay-deltas FILE   one frame per delta of a --record-deltas file\n"
+           "  --frames N             stop after N frames (else at a signal, or the replay's end)\n"
+           "  --size WxH             the picture's size (640x480)\n"
+           "  --shots DIR            write frame-NNNNNN.png there every --shot-every K frames\n"
+           "  --benchmark            print timing figures at the end\n";
 }
 
 }  // namespace es

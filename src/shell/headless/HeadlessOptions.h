@@ -5,17 +5,16 @@
 #include <string>
 
 #include "shell/common/SettingsOverrides.h"
+#include "shell/linux/RunOptions.h"
 
 namespace es {
 
 struct HeadlessOptions {
-    bool hasSeed = false;
-    uint32_t seed = 0;
     bool hasFixedDt = false;
     double fixedDt = 0.0;
     bool hasFrames = false;
     int64_t frames = 0;
-    std::string tracePath;
+    std::string replayPath;  // --replay-deltas: the frames' deltas, one a line
     int32_t width = 640;
     int32_t height = 480;
     std::string shotDir;
@@ -23,6 +22,7 @@ struct HeadlessOptions {
     bool benchmark = false;
     bool help = false;
     SettingsOverrides overrides;
+    RunOptions run;  // --seed, --trace, --record-deltas, --samples
 
     // False, with error set, on an unknown option or a bad value. Starts after the program name;
     // "--headless" itself is accepted and ignored.

@@ -16,10 +16,11 @@ int chooseEglConfig(const EglConfigWish& wish, const EglConfigInfo* configs, int
     for (int i = 0; i < count; ++i) {
         const EglConfigInfo& c = configs[i];
         if (c.red != 8 || c.green != 8 || c.blue != 8 || c.alpha != wish.alpha ||
-            c.depth < wish.minDepth)
+            c.depth < wish.minDepth || c.samples > wish.samples)
             continue;
-        if (best < 0 ||
-            std::abs(c.depth - kWantedDepth) < std::abs(configs[best].depth - kWantedDepth))
+        if (best < 0 || c.samples > configs[best].samples ||
+            (c.samples == configs[best].samples &&
+             std::abs(c.depth - kWantedDepth) < std::abs(configs[best].depth - kWantedDepth)))
             best = i;
     }
     return best;
@@ -54,6 +55,9 @@ bool chooseEglConfig(EGLDisplay display, EGLint surfaceType, const EglConfigWish
         eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &infos[i].blue);
         eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &infos[i].alpha);
         eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &infos[i].depth);
+        EGLint buffers = 0;
+        eglGetConfigAttrib(display, configs[i], EGL_SAMPLE_BUFFERS, &buffers);
+        if (buffers > 0) eglGetConfigAttrib(display, configs[i], EGL_SAMPLES, &infos[i].samples);
     }
     const int index = chooseEglConfig(wish, infos.data(), count);
     if (index < 0) return false;

@@ -1,7 +1,8 @@
 // The one rule by which the Linux front ends pick an EGL config, for the Wayland window and for
 // the offscreen buffer alike: exactly 8 bits of red, green and blue, exactly the alpha asked for,
-// a depth buffer of at least the asked bits and otherwise the one closest to 24 bits; the earlier
-// config keeps a tie, so EGL's own order decides among equals.
+// a depth buffer of at least the asked bits, no more samples per pixel than asked; then the most
+// samples, then the depth closest to 24 bits; the earlier config keeps a tie, so EGL's own order
+// decides among equals.
 #pragma once
 
 #include <EGL/egl.h>
@@ -14,11 +15,13 @@ struct EglConfigInfo {
     int blue = 0;
     int alpha = 0;
     int depth = 0;
+    int samples = 0;  // 0: no multisample buffer
 };
 
 struct EglConfigWish {
     int alpha = 0;  // 0 for a window: a compositor would take the show's cleared alpha as clear
     int minDepth = 16;
+    int samples = 0;  // the most wanted; fewer where the driver has no config with that many
 };
 
 // The index of the config to take, -1 when none fits.

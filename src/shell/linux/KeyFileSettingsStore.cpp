@@ -1,6 +1,7 @@
 #include "shell/linux/KeyFileSettingsStore.h"
 
 #include "shell/linux/ProgramFolder.h"
+#include "shell/linux/RunOptions.h"
 
 #include <glib/gstdio.h>
 
@@ -253,6 +254,10 @@ bool KeyFileSettingsStore::writeNumber(const char* name, int32_t value) {
 bool KeyFileSettingsStore::endWrite() {
     struct stat info;
     const mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : kNewFileMode;
+    if (writesSamples && samples == kSamplesAutomatic)
+        g_key_file_remove_key(file, kKeyFileGroup, kValueSamples, nullptr);
+    else if (writesSamples)
+        g_key_file_set_integer(file, kKeyFileGroup, kValueSamples, samples);
     gsize length = 0;
     gchar* text = g_key_file_to_data(file, &length, nullptr);
     // A file that every later run would refuse to read is not written: the one there stays.
@@ -275,16 +280,28 @@ bool KeyFileSettingsStore::endWrite() {
     return written;
 }
 
-void loadUserSettings(Settings& settings, bool& allMonitors) {
+void loadUserSettings(Settings& settings, bool& allMonitors, int32_t& samples) {
     KeyFileSettingsStore store;
     const std::string folder = defaultDataFolder();
     loadSettings(store, folder.c_str(), settings, allMonitors);
+    samples = kSamplesAutomatic;
+    int32_t stored = 0;
+    if (store.readNumber(kValueSamples, stored)) {
+        if (stored >= 0 && stored <= kMaxSamples)
+            samples = stored;
+        else
+            store.notices.push_back(store.path + ": " + kValueSamples + " must be 0 to " +
+                                    std::to_string(kMaxSamples) + "; using the default");
+    }
     for (const std::string& notice : store.notices)
         std::fprintf(stderr, "emberspire: %s\n", notice.c_str());
 }
 
-bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& failure) {
+bool saveUserSettings(const Settings& settings, bool allMonitors, int32_t samples,
+                      std::string& failure) {
     KeyFileSettingsStore store;
+    store.writesSamples = true;
+    store.samples = samples;
     if (saveSettings(store, settings, allMonitors)) return true;
     failure = store.failure;
     return false;

@@ -14,6 +14,10 @@
 namespace es {
 
 constexpr const char* kKeyFileGroup = "Emberspire";
+// The key file's own value, beside those spelled as the registry's: the samples per pixel of the
+// contexts Linux makes itself, 0 to kMaxSamples; missing means automatic
+// (shell/linux/RunOptions.h).
+constexpr const char* kValueSamples = "Samples";
 // Larger files are not settings anyone wrote; they are neither read nor replaced.
 constexpr size_t kMaxSettingsFileSize = 64 * 1024;
 
@@ -34,6 +38,9 @@ struct KeyFileSettingsStore final : SettingsValueStore {
     std::vector<std::string> notices;
     // The file a save replaces: path, or the file its symbolic links lead to.
     std::string target;
+    // Set before a save to write the samples too; kSamplesAutomatic removes the key.
+    bool writesSamples = false;
+    int32_t samples = 0;
 
     explicit KeyFileSettingsStore(std::string filePath = defaultPath());
     ~KeyFileSettingsStore() override;
@@ -72,9 +79,10 @@ private:
 };
 
 // loadSettings / saveSettings over the user's key file, the data folder defaulting to
-// defaultDataFolder() (shell/linux/ProgramFolder.h). Loading prints its notices on stderr; a failed
-// save leaves its reason in failure.
-void loadUserSettings(Settings& settings, bool& allMonitors);
-bool saveUserSettings(const Settings& settings, bool allMonitors, std::string& failure);
+// defaultDataFolder() (shell/linux/ProgramFolder.h), with the samples beside them. Loading prints
+// its notices on stderr; a failed save leaves its reason in failure.
+void loadUserSettings(Settings& settings, bool& allMonitors, int32_t& samples);
+bool saveUserSettings(const Settings& settings, bool allMonitors, int32_t samples,
+                      std::string& failure);
 
 }  // namespace es

@@ -20,7 +20,7 @@ bool LinuxSession::begin(const SettingsOverrides& overrides, int& exitCode) {
         exitCode = 1;
         return false;
     }
-    loadUserSettings(settings, allMonitors);
+    loadUserSettings(settings, allMonitors, samples);
     std::string error;
     if (!overrides.apply(settings, allMonitors, error)) {
         ShellLog::error("%s", error.c_str());

@@ -5,6 +5,7 @@
 
 #include "base/Settings.h"
 #include "shell/linux/LinuxPlatform.h"
+#include "shell/linux/RunOptions.h"
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@ struct LinuxSession {
     LinuxPlatform platform;
     Settings settings;
     bool allMonitors = true;
+    int32_t samples = kSamplesAutomatic;  // the stored samples per pixel
 
     // False, with the reason said and exitCode set, when the stop signal cannot be armed (1) or an
     // override is refused (2). end() is still the owner's to call.

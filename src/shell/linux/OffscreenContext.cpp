@@ -88,7 +88,7 @@ void fail(const char* what) {
 
 }  // namespace
 
-bool OffscreenContext::create(int32_t w, int32_t h) {
+bool OffscreenContext::create(int32_t w, int32_t h, int32_t samples) {
     release();
     if (w <= 0 || h <= 0) {
         std::fprintf(stderr, "OffscreenContext: invalid size %dx%d\n", w, h);
@@ -101,7 +101,7 @@ bool OffscreenContext::create(int32_t w, int32_t h) {
     }
     EGLConfig config = nullptr;
     // Alpha too: the shots and the trace's pixels are read back as RGBA.
-    if (!chooseEglConfig(display, EGL_PBUFFER_BIT, EglConfigWish{8, 24}, config)) {
+    if (!chooseEglConfig(display, EGL_PBUFFER_BIT, EglConfigWish{8, 24, samples}, config)) {
         fail("no 8-bit RGBA config with a 24-bit depth buffer");
         release();
         return false;

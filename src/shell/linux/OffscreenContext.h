@@ -19,9 +19,10 @@ struct OffscreenContext {
     OffscreenContext& operator=(const OffscreenContext&) = delete;
     ~OffscreenContext() { release(); }
 
-    // Creates the context with a width × height colour buffer and a depth buffer and makes it
-    // current. False (with a line on stderr) when that fails.
-    bool create(int32_t width, int32_t height);
+    // Creates the context with a width × height colour buffer and a depth buffer, with up to
+    // `samples` samples per pixel (0: none), and makes it current. False (with a line on stderr)
+    // when that fails.
+    bool create(int32_t width, int32_t height, int32_t samples = 0);
     // Makes this context current again, after another one was.
     bool makeCurrent();
     // Finishes drawing and copies the colour buffer into `rgba`, making this context current if

@@ -64,6 +64,7 @@ bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) 
     OptionParser parser("emberspire", true);
     parser.add(kShellOptions, sizeof kShellOptions / sizeof kShellOptions[0]);
     parser.add(SettingsOverrides::kOptions, SettingsOverrides::kOptionCount);
+    parser.add(RunOptions::kOptions, RunOptions::kOptionCount);
     OptionWord word;
     auto setMode = [&](ShellMode m) {
         mode = m;
@@ -75,6 +76,11 @@ bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) 
             case SettingsOverrides::Parse::Taken: continue;
             case SettingsOverrides::Parse::Bad: return false;
             case SettingsOverrides::Parse::NotMine: break;
+        }
+        switch (run.take(word, error)) {
+            case RunOptions::Parse::Taken: continue;
+            case RunOptions::Parse::Bad: return false;
+            case RunOptions::Parse::NotMine: break;
         }
         int64_t number = 0;
         if (!word.known) {

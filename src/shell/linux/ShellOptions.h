@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/common/SettingsOverrides.h"
+#include "shell/linux/RunOptions.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,7 @@ struct ShellOptions {
     std::string display;   // -display NAME, else $DISPLAY
     bool verbose = false;  // report the window, the GL set-up and each teardown step
     SettingsOverrides overrides;
+    RunOptions run;
 
     // Starts after the program name. False, with error set, on an unknown option or a bad value.
     // A bare "--headless" anywhere selects the headless runner, whose options are its own.

@@ -1,20 +1,21 @@
 #include "shell/wayland/FpsText.h"
 
-#include <GL/gl.h>
+#include "shell/linux/FpsPicture.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 namespace es {
 
 namespace {
 
-constexpr int kMargin = 6;
-constexpr int kFontPixels = 12;
-constexpr int kBaseline = FpsText::kPictureHeight - 4;  // rows from the top
+constexpr int kFontPixels = 20;
+constexpr int kBaseline = FpsPicture::kHeight - 8;  // rows from the top
+constexpr int kTextLeft = 6;
 
 // The file and face index of the font fontconfig picks for "monospace".
 bool findMonospace(std::string& file, int& index) {
@@ -49,66 +50,32 @@ bool FpsText::create() {
     return true;
 }
 
-// The counter's text in yellow on a clear picture.
-void FpsText::setText() {
-    std::memset(picture, 0, sizeof picture);
-    int pen = 0;
-    for (const char* c = counter.text; *c; ++c) {
+void FpsText::set(FpsPicture& picture) const {
+    if (!face) return;
+    int pen = kTextLeft;
+    const char* text = picture.counter.text;
+    for (const char* c = text; *c; ++c)
+        if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_ADVANCE_ONLY) == 0)
+            pen += static_cast<int>(face->glyph->advance.x >> 6);
+    picture.clear(pen + kTextLeft, FpsPicture::kHeight);
+    pen = kTextLeft;
+    for (const char* c = text; *c; ++c) {
         if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = face->glyph;
         const FT_Bitmap& bitmap = glyph->bitmap;
+        const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const int y = kBaseline - glyph->bitmap_top + static_cast<int>(row);
-            if (y < 0 || y >= kPictureHeight) continue;
             const unsigned char* from = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 const int x = pen + glyph->bitmap_left + static_cast<int>(column);
-                if (x < 0 || x >= kPictureWidth) continue;
-                const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
                 const uint8_t cover =
                     mono ? ((from[column / 8] >> (7 - column % 8)) & 1) * 255 : from[column];
-                uint8_t* to = picture + (y * kPictureWidth + x) * 4;
-                if (cover <= to[3]) continue;
-                to[0] = 0;
-                to[1] = cover;
-                to[2] = cover;
-                to[3] = cover;
+                picture.cover(x, y, cover);
             }
         }
         pen += static_cast<int>(glyph->advance.x >> 6);
     }
-}
-
-void FpsText::draw(double now, int width, int height) {
-    if (!face) return;
-    if (counter.count(now)) setText();
-    if (!counter.text[0]) return;
-
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT |
-                 GL_TRANSFORM_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glDisable(GL_CULL_FACE);
-    // The picture's pixels carry premultiplied alpha.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    // The picture's rows run top down: start at the top row and draw downwards.
-    glRasterPos2i(kMargin, kMargin + kPictureHeight);
-    glPixelZoom(1.0f, -1.0f);
-    glDrawPixels(kPictureWidth, kPictureHeight, GL_BGRA, GL_UNSIGNED_BYTE, picture);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void FpsText::release() {

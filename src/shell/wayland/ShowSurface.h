@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "shell/common/MonitorLayout.h"
+#include "shell/linux/FpsPicture.h"
 
 struct wl_callback;
 struct wl_compositor;
@@ -59,6 +60,7 @@ struct ShowSurface {
     bool configured = false;
     bool needsBlack = false;  // has no part of the show: black, drawn once per layout
     ScreenRect part;          // of the show's view
+    FpsPicture fps;           // --fps: the frames this surface shows, in its own corner
 
     // The marks the listeners leave for the loop.
     bool resized = false;          // configured to a new size: the buffer follows

@@ -16,7 +16,7 @@ struct FramebufferCalls {
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
@@ -34,12 +34,12 @@ struct FramebufferCalls {
         find(genRenderbuffers, "glGenRenderbuffers");
         find(deleteRenderbuffers, "glDeleteRenderbuffers");
         find(bindRenderbuffer, "glBindRenderbuffer");
-        find(renderbufferStorage, "glRenderbufferStorage");
+        find(renderbufferStorageMultisample, "glRenderbufferStorageMultisample");
         find(framebufferRenderbuffer, "glFramebufferRenderbuffer");
         find(checkFramebufferStatus, "glCheckFramebufferStatus");
         find(blitFramebuffer, "glBlitFramebuffer");
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
-               deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
+               deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample &&
                framebufferRenderbuffer && checkFramebufferStatus && blitFramebuffer;
     }
 };
@@ -48,19 +48,23 @@ FramebufferCalls gl;
 
 }  // namespace
 
-bool SpanTarget::resize(int32_t viewWidth, int32_t viewHeight) {
-    if (framebuffer && viewWidth == width && viewHeight == height) return true;
+bool SpanTarget::resize(int32_t viewWidth, int32_t viewHeight, int32_t viewSamples) {
+    if (framebuffer && viewWidth == width && viewHeight == height && viewSamples == samples)
+        return true;
     release();
     if (!gl.load()) return false;
     width = viewWidth;
     height = viewHeight;
+    samples = viewSamples;
     gl.genFramebuffers(1, &framebuffer);
     gl.genRenderbuffers(1, &colour);
     gl.genRenderbuffers(1, &depth);
     gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+    // 0 samples is the plain storage of glRenderbufferStorage.
+    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB8, width, height);
     gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                      height);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
     gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
@@ -87,7 +91,7 @@ void SpanTarget::release() {
     if (colour) gl.deleteRenderbuffers(1, &colour);
     if (depth) gl.deleteRenderbuffers(1, &depth);
     framebuffer = colour = depth = 0;
-    width = height = 0;
+    width = height = samples = 0;
 }
 
 }  // namespace es

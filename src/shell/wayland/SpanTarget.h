@@ -1,5 +1,6 @@
-// The offscreen framebuffer the show draws into when it spans several outputs: one view the size
-// of their bounding box, of which each output's surface then copies its own part.
+// The offscreen framebuffer the show draws into when it spans several outputs or is multisampled:
+// one view the size of their bounding box, of which each output's surface then copies its own
+// part (a multisampled view is resolved by that copy).
 #pragma once
 
 #include "shell/common/MonitorLayout.h"
@@ -12,9 +13,11 @@ struct SpanTarget {
     unsigned int depth = 0;
     int32_t width = 0;
     int32_t height = 0;
+    int32_t samples = 0;
 
-    // With the context current. False when the driver has no framebuffer objects of that size.
-    bool resize(int32_t viewWidth, int32_t viewHeight);
+    // With the context current, with `samples` samples per pixel (0: none). False when the driver
+    // has no framebuffer objects of that size and kind.
+    bool resize(int32_t viewWidth, int32_t viewHeight, int32_t viewSamples);
     // The show draws into the target until present.
     void bind() const;
     // Copies part (in view coordinates, y down) into the current surface's framebuffer at its

@@ -4,6 +4,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -72,8 +73,10 @@ struct WaylandShell {
     PackReadAhead readAhead;  // from the compositor's answer to the show's start
     bool showStarted = false;
     SpanTarget span;
-    bool spanning = false;  // draws through the span target
-    FpsText fps;
+    bool spanning = false;    // draws through the span target
+    int32_t samples = 0;      // per pixel of the span target
+    bool recordLost = false;  // the trace or the frame deltas could not all be written
+    FpsText fpsText;
     bool compositorGone = false;
     bool failed = false;
 
@@ -99,6 +102,7 @@ struct WaylandShell {
     bool frameDue() const;
     void frame();
     void present(ShowSurface& surface);
+    void drawFps(ShowSurface& surface, int32_t width, int32_t height);
     void drawBlack(ShowSurface& surface);
     bool wait(int timeoutMilliseconds);
     bool roundtrip();
@@ -357,15 +361,25 @@ void WaylandShell::relayout() {
     }
     const ScreenRect view = showView(places, allOutputs);
     if (!showStarted || view.width <= 0 || view.height <= 0) return;
-    spanning = showing > 1;
+    // Multisampled, the show draws through the span target even on one surface: the surfaces'
+    // own configs stay as they are, and the copy to each resolves the samples.
+    spanning = showing > 1 || samples > 0;
     if (egl.makeCurrent(EGL_NO_SURFACE)) {
         show.reshape(view.width, view.height);
-        if (spanning && !span.resize(view.width, view.height)) {
-            ShellLog::error(
-                "OpenGL has no framebuffer of %dx%d to span the outputs; "
-                "showing the primary output only",
-                view.width, view.height);
-            session.allMonitors = false;
+        if (spanning && !span.resize(view.width, view.height, samples)) {
+            if (samples > 0) {
+                ShellLog::error(
+                    "OpenGL has no %dx%d framebuffer with %d samples per pixel; "
+                    "drawing without multisampling",
+                    view.width, view.height, samples);
+                samples = 0;
+            } else {
+                ShellLog::error(
+                    "OpenGL has no framebuffer of %dx%d to span the outputs; "
+                    "showing the primary output only",
+                    view.width, view.height);
+                session.allMonitors = false;
+            }
             relayout();
             return;
         }
@@ -394,12 +408,15 @@ bool WaylandShell::start() {
     settle();
     if (!egl.makeCurrent(EGL_NO_SURFACE)) return false;
     log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    samples = samplesFor(options.run.askedSamples(session.samples), currentRendererKind());
+    log.say("%d samples per pixel", samples);
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,
-                    readAhead.finish()))
+                    options.run.seedOrTime(), readAhead.finish()))
         return false;
     showStarted = true;
-    if (options.showFps && !fps.create()) ShellLog::error("no monospace font for the frame rate");
+    if (options.showFps && !fpsText.create())
+        ShellLog::error("no monospace font for the frame rate");
     relayout();
     return !failed;
 }
@@ -428,9 +445,8 @@ void WaylandShell::frame() {
     // The first surface the context is made current on sets the viewport to that surface's size.
     glViewport(0, 0, show.width, show.height);
     show.frame();
-    if (options.showFps) fps.draw(show.clock.now(), show.width, show.height);
-    glFlush();
     if (!spanning) {
+        drawFps(*first, show.width, show.height);
         present(*first);
         return;
     }
@@ -438,8 +454,19 @@ void WaylandShell::frame() {
         if (!surface->drawsShow() || !surface->ready() || !egl.makeCurrent(surface->eglSurface))
             continue;
         span.present(surface->part);
+        drawFps(*surface, surface->part.width, surface->part.height);
         present(*surface);
     }
+}
+
+// Each surface counts the frames it shows and puts the figure in its own corner.
+void WaylandShell::drawFps(ShowSurface& surface, int32_t width, int32_t height) {
+    if (!options.showFps || !fpsText.face) return;
+    if (surface.fps.counter.count(show.clock.now())) {
+        fpsText.set(surface.fps);
+        log.say("%s on the %dx%d surface", surface.fps.counter.text, surface.width, surface.height);
+    }
+    surface.fps.draw(ScreenRect{0, 0, width, height}, width, height);
 }
 
 // Waits while the surface's last frame of the show is still on its way.
@@ -547,9 +574,9 @@ void WaylandShell::runLoop() {
 
 void WaylandShell::teardown() {
     if (egl.context != EGL_NO_CONTEXT && egl.makeCurrent(EGL_NO_SURFACE)) {
-        show.stop();
+        if (!show.stop()) recordLost = true;
         log.say("scene shut down");
-        fps.release();
+        fpsText.release();
         span.release();
     }
     while (!surfaces.empty()) {
@@ -604,7 +631,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
     } else {
         status = 1;
         shell->readAhead.start(session.settings);
-        if (shell->start()) {
+        if (shell->show.record(options.run) && shell->start()) {
             shell->runLoop();
             status = shell->compositorGone || shell->failed ? 1 : 0;
         }
@@ -612,6 +639,7 @@ int runWaylandShell(const ShellOptions& options, bool fallBack) {
     // Stopped before the show began: as cleanly as after.
     if (StopSignal::raised() && !shell->compositorGone && !shell->failed) status = 0;
     shell->teardown();
+    if (shell->recordLost) status = 1;
     delete shell;
     session.end();
     return status;

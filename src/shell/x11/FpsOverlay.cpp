@@ -1,7 +1,6 @@
 #include "shell/x11/FpsOverlay.h"
 
-#include <GL/gl.h>
-#include <GL/glx.h>
+#include <X11/Xutil.h>
 
 #include <cstring>
 
@@ -9,62 +8,60 @@ namespace es {
 
 namespace {
 
-constexpr unsigned int kFirstGlyph = 32;
-constexpr int kGlyphCount = 96;
-constexpr int kMargin = 6;
+// The largest of the usual core fonts the server has; "fixed" is built into every server.
+const char* const kFonts[] = {"10x20", "9x15bold", "9x15", "fixed"};
+constexpr int kTextLeft = 4;  // picture pixels of backing left and right of the text
+constexpr int kTextTop = 2;
+// A font less tall than this is drawn at twice its size.
+constexpr int kSmallFont = 16;
 
 }  // namespace
 
-bool FpsOverlay::create(Display* display) {
-    font = XLoadQueryFont(display, "fixed");
+bool FpsOverlay::create(Display* x, Window window) {
+    display = x;
+    for (const char* name : kFonts)
+        if (!font) font = XLoadQueryFont(display, name);
     if (!font) return false;
-    listBase = glGenLists(kGlyphCount);
-    if (listBase == 0) {
-        XFreeFont(display, font);
-        font = nullptr;
-        return false;
-    }
-    glXUseXFont(font->fid, static_cast<int>(kFirstGlyph), kGlyphCount, static_cast<int>(listBase));
+    bitmap = XCreatePixmap(display, window, FpsPicture::kWidth, FpsPicture::kHeight, 1);
+    XGCValues values = {};
+    values.font = font->fid;
+    gc = XCreateGC(display, bitmap, GCFont, &values);
+    picture.zoom = font->ascent + font->descent < kSmallFont ? 2 : 1;
     return true;
 }
 
-void FpsOverlay::draw(double now, int width, int height) {
-    if (!font) return;
-    counter.count(now);
-    const char* text = counter.text;
-    if (!text[0]) return;
-
-    // With colour tracking on, the text's colour would become the show's material; the lighting
-    // bit keeps the material and the tracking switch, which is off while the text is drawn.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3f(1.0f, 1.0f, 0.0f);
-    glRasterPos2i(kMargin, kMargin + font->descent);
-    glListBase(listBase - kFirstGlyph);
-    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
+// The figure drawn in the font on the bitmap and read back, a bit a pixel, into the picture.
+void FpsOverlay::setText() {
+    const char* text = picture.counter.text;
+    const int length = static_cast<int>(std::strlen(text));
+    const int width = XTextWidth(font, text, length) + 2 * kTextLeft;
+    const int height = font->ascent + font->descent + 2 * kTextTop;
+    picture.clear(width, height);
+    XSetForeground(display, gc, 0);
+    XFillRectangle(display, bitmap, gc, 0, 0, FpsPicture::kWidth, FpsPicture::kHeight);
+    XSetForeground(display, gc, 1);
+    XDrawString(display, bitmap, gc, kTextLeft, kTextTop + font->ascent, text, length);
+    XImage* image = XGetImage(display, bitmap, 0, 0, static_cast<unsigned>(picture.usedWidth),
+                              static_cast<unsigned>(picture.usedHeight), 1, XYPixmap);
+    if (!image) return;
+    for (int y = 0; y < picture.usedHeight; ++y)
+        for (int x = 0; x < picture.usedWidth; ++x)
+            if (XGetPixel(image, x, y)) picture.cover(x, y, 255);
+    XDestroyImage(image);
 }
 
-void FpsOverlay::release(Display* display) {
-    if (listBase) glDeleteLists(listBase, kGlyphCount);
-    listBase = 0;
+void FpsOverlay::draw(double now, const ScreenRect& place, int width, int height) {
+    if (!font) return;
+    if (picture.counter.count(now)) setText();
+    picture.draw(place, width, height);
+}
+
+void FpsOverlay::release() {
+    if (gc) XFreeGC(display, gc);
+    if (bitmap) XFreePixmap(display, bitmap);
     if (font) XFreeFont(display, font);
+    gc = nullptr;
+    bitmap = 0;
     font = nullptr;
 }
 

@@ -1,25 +1,32 @@
-// The -fps overlay: frames per second, measured over about a second, drawn in the lower left
-// corner with the X core font "fixed" turned into display lists by glXUseXFont.
+// The -fps figure on X11: the X core font "fixed" (every server has it; a larger usual one where
+// the server has that), drawn into a bitmap whenever the figure changes and set in the shared
+// figure picture, twice the size where the font is small.
 #pragma once
 
 #include <X11/Xlib.h>
 
-#include "shell/common/FpsCounter.h"
+#include "shell/common/MonitorLayout.h"
+#include "shell/linux/FpsPicture.h"
 
 namespace es {
 
 struct FpsOverlay {
+    Display* display = nullptr;
     XFontStruct* font = nullptr;
-    unsigned int listBase = 0;
-    FpsCounter counter;
+    Pixmap bitmap = 0;  // one bit deep, the picture's size
+    GC gc = nullptr;
+    FpsPicture picture;
 
-    // Needs the current context. False when the font cannot be had; the overlay is then skipped.
-    bool create(Display* display);
-    // Counts one frame at clock time now (seconds) and draws the latest figure over a viewport of
-    // width x height, leaving the show's OpenGL state as it was.
-    void draw(double now, int width, int height);
-    // While the context is still current; tolerates a second call.
-    void release(Display* display);
+    // False when no font can be had; the overlay is then skipped.
+    bool create(Display* display, Window window);
+    // Counts one frame at clock time now (seconds) and draws the latest figure into the lower left
+    // corner of place (window coordinates, y down) of the window's width x height.
+    void draw(double now, const ScreenRect& place, int width, int height);
+    // Tolerates a second call.
+    void release();
+
+private:
+    void setText();
 };
 
 }  // namespace es

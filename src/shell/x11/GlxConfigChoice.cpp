@@ -25,17 +25,22 @@ int glxConfigScore(const GlxConfigInfo& config) {
     return score;
 }
 
+bool GlxConfigChooser::beats(const GlxConfigInfo& config) const {
+    if (config.samples > wantedSamples) return false;
+    if (bestIndex < 0) return glxConfigScore(config) > bestScore;
+    return config.samples > bestSamples ||
+           (config.samples == bestSamples && glxConfigScore(config) > bestScore);
+}
+
 bool GlxConfigChooser::mayTake(const GlxConfigInfo& config) const {
-    return glxConfigAttributesQualify(config) && glxConfigScore(config) > bestScore;
+    return glxConfigAttributesQualify(config) && beats(config);
 }
 
 void GlxConfigChooser::consider(int index, const GlxConfigInfo& config) {
-    if (!glxConfigQualifies(config)) return;
-    const int score = glxConfigScore(config);
-    if (score > bestScore) {
-        bestScore = score;
-        bestIndex = index;
-    }
+    if (!glxConfigQualifies(config) || !mayTake(config)) return;
+    bestScore = glxConfigScore(config);
+    bestSamples = config.samples;
+    bestIndex = index;
 }
 
 }  // namespace es

@@ -37,10 +37,12 @@ void askOneFrameASwap(SetInterval setInterval, bool& asked, bool& refused) {
     refused = setInterval(1) != 0;
 }
 
-bool chooseConfig(Display* display, int screen, GLXFBConfig& chosen, const ShellLog& log) {
+bool chooseConfig(Display* display, int screen, int samples, GLXFBConfig& chosen,
+                  const ShellLog& log) {
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
     GlxConfigChooser chooser;
+    chooser.wantedSamples = samples;
     for (int i = 0; configs && i < count; ++i) {
         // Mesa finds the config along a list of every config for each question (hundreds on a
         // software renderer), so the answers that rule most configs out come first, and a config
@@ -54,7 +56,9 @@ bool chooseConfig(Display* display, int screen, GLXFBConfig& chosen, const Shell
         glXGetFBConfigAttrib(display, configs[i], GLX_DEPTH_SIZE, &info.depthBits);
         glXGetFBConfigAttrib(display, configs[i], GLX_CONFIG_CAVEAT, &value);
         info.slowCaveat = value == GLX_SLOW_CONFIG;
-        if (glxConfigScore(info) <= chooser.bestScore) continue;
+        glXGetFBConfigAttrib(display, configs[i], GLX_SAMPLE_BUFFERS, &value);
+        if (value > 0) glXGetFBConfigAttrib(display, configs[i], GLX_SAMPLES, &info.samples);
+        if (!chooser.beats(info)) continue;
         glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &value);
         info.rgba = (value & GLX_RGBA_BIT) != 0;
         glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &value);
@@ -69,8 +73,8 @@ bool chooseConfig(Display* display, int screen, GLXFBConfig& chosen, const Shell
     }
     if (chooser.bestIndex >= 0) {
         chosen = configs[chooser.bestIndex];
-        log.say("OpenGL config %d of %d chosen (score %d)", chooser.bestIndex, count,
-                chooser.bestScore);
+        log.say("OpenGL config %d of %d chosen (score %d, %d samples per pixel)", chooser.bestIndex,
+                count, chooser.bestScore, chooser.bestSamples);
         XFree(configs);
         return true;
     }
@@ -109,13 +113,13 @@ unsigned int side(int length) { return static_cast<unsigned>(length > 0 ? length
 }  // namespace
 
 bool GlxWindow::create(Display* x, int screen, Window host, const ScreenRect& rect, bool override,
-                       bool lowered, const ShellLog& log) {
+                       bool lowered, int samples, const ShellLog& log) {
     display = x;
     int glxMajor = 0;
     int glxMinor = 0;
     GLXFBConfig config = nullptr;
     if (!glXQueryVersion(display, &glxMajor, &glxMinor) || (glxMajor == 1 && glxMinor < 3) ||
-        !chooseConfig(display, screen, config, log)) {
+        !chooseConfig(display, screen, samples, config, log)) {
         showCreateFailure("Sorry dude. Can't set the pixel format.");
         return false;
     }

@@ -17,11 +17,12 @@ struct GlxWindow {
     GLXContext context = nullptr;
     Colormap colormap = 0;
 
-    // Creates the window at rect inside host and makes its context current. override: nothing may
-    // manage or decorate it (embedding); lowered: below the host's other children (the root).
-    // False after one of the "Sorry dude." boxes; what was made stays for release.
+    // Creates the window at rect inside host, with up to `samples` samples per pixel (0: none),
+    // and makes its context current. override: nothing may manage or decorate it (embedding);
+    // lowered: below the host's other children (the root). False after one of the "Sorry dude."
+    // boxes; what was made stays for release.
     bool create(Display* display, int screen, Window host, const ScreenRect& rect, bool override,
-                bool lowered, const ShellLog& log);
+                bool lowered, int samples, const ShellLog& log);
     // Asks for one frame a swap; true when the server agreed, so the swaps pace the frames.
     bool enableSwapControl(int screen);
     void resize(int width, int height);

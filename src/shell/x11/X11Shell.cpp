@@ -5,6 +5,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -12,6 +13,7 @@
 #include "shell/x11/GlxWindow.h"
 #include "shell/x11/X11ErrorTrap.h"
 #include "shell/x11/X11Host.h"
+#include "shell/x11/X11Monitors.h"
 
 // The X headers come last: their None and Status macros would rename the platform seam's names.
 #include <X11/Xlib.h>
@@ -39,8 +41,10 @@ struct X11Shell {
     ShowLifecycle show;
     PackReadAhead readAhead;  // from before the display is opened to the show's start
     FpsOverlay fps;
+    ScreenRect fpsPlace;  // in the GL window: the primary monitor's part, where it shows
     bool swapControl = false;
     bool quit = false;
+    bool recordLost = false;  // the trace or the frame deltas could not all be written
 
     X11Shell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
         log.verbose = options.verbose;
@@ -50,6 +54,7 @@ struct X11Shell {
 
     bool createGlWindow();
     bool startShow();
+    void placeFps();
     void frame();
     void handle(const XEvent& event);
     void resize(int width, int height);
@@ -72,7 +77,14 @@ bool X11Shell::createGlWindow() {
     const bool embedded = options.mode == ShellMode::Embed;
     const bool lowered = embedded && host.window == RootWindow(host.display, host.screen);
     // Inside a root window nothing may manage or decorate the show.
-    if (!glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, log))
+    int32_t samples = 0;
+    const auto make = [&](int32_t n) {
+        return glx.create(host.display, host.screen, host.window, targetRect, embedded, lowered, n,
+                          log);
+    };
+    if (!makeWithSamples(
+            options.run.askedSamples(session.samples), make, [&] { glx.release(false, log); },
+            samples))
         return false;
     limit = DrawableLimit::ofContext().within(screen.width, screen.height);
     // Said once, of the size asked for.
@@ -87,19 +99,31 @@ bool X11Shell::createGlWindow() {
 
 bool X11Shell::startShow() {
     if (!show.start(targetRect.width, targetRect.height, session.settings, session.platform,
-                    readAhead.finish()))
+                    options.run.seedOrTime(), readAhead.finish()))
         return false;
-    if (options.showFps && !fps.create(host.display))
+    if (options.showFps && !fps.create(host.display, glx.window))
         ShellLog::error("no \"fixed\" font for the frame rate");
+    placeFps();
     swapControl = glx.enableSwapControl(host.screen);
     log.say("swap control %s; frames every %.3f s", swapControl ? "on" : "not available",
             options.framePeriod(swapControl));
     return true;
 }
 
+// Over several monitors the window's corner may lie where no monitor shows it: the figure goes
+// into the primary monitor's corner.
+void X11Shell::placeFps() {
+    fpsPlace = ScreenRect{0, 0, targetRect.width, targetRect.height};
+    if (options.mode != ShellMode::FullScreen || !session.allMonitors) return;
+    const ScreenRect primary =
+        primaryMonitorRect(queryMonitorLayout(host.display, host.screen), 0, 0);
+    fpsPlace = ScreenRect{primary.x - targetRect.x, primary.y - targetRect.y, primary.width,
+                          primary.height};
+}
+
 void X11Shell::frame() {
     show.frame();
-    if (options.showFps) fps.draw(show.clock.now(), targetRect.width, targetRect.height);
+    if (options.showFps) fps.draw(show.clock.now(), fpsPlace, targetRect.width, targetRect.height);
     glx.present();
 }
 
@@ -112,6 +136,7 @@ void X11Shell::resize(int width, int height) {
     targetRect.height = h;
     glx.resize(w, h);
     show.reshape(w, h);
+    placeFps();
     log.say("resized to %dx%d", w, h);
 }
 
@@ -124,6 +149,7 @@ void X11Shell::relayout() {
     targetRect.x = rect.x;
     targetRect.y = rect.y;
     resize(rect.width, rect.height);
+    placeFps();
 }
 
 void X11Shell::handle(const XEvent& event) {
@@ -218,10 +244,10 @@ void X11Shell::teardown() {
     // A host destroyed under us took our windows with it; the X errors that follow are expected.
     beginTrap(host.display);
     if (show.runner.scene) {
-        show.stop();
+        if (!show.stop()) recordLost = true;
         log.say("scene shut down");
     }
-    fps.release(host.display);
+    fps.release();
     glx.release(host.gone, log);
     host.release();
     endTrap(host.display);
@@ -230,6 +256,7 @@ void X11Shell::teardown() {
 }
 
 int run(X11Shell& shell) {
+    if (!shell.show.record(shell.options.run)) return 1;
     shell.readAhead.start(shell.session.settings);
     if (!shell.host.openDisplay(shell.options)) return 1;
     if (!shell.host.choose(shell.options, shell.log)) {
@@ -245,7 +272,7 @@ int run(X11Shell& shell) {
     const bool started = shell.startShow();
     if (started) shell.runLoop();
     shell.teardown();
-    return !started || (untrappedErrorSeen() && !shell.host.gone) ? 1 : 0;
+    return !started || shell.recordLost || (untrappedErrorSeen() && !shell.host.gone) ? 1 : 0;
 }
 
 }  // namespace

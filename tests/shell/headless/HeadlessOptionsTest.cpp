@@ -24,12 +24,12 @@ TEST(HeadlessOptions, TheFullCommandLine) {
                "300",        "--benchmark"},
               o, error))
         << error;
-    EXPECT_TRUE(o.hasSeed);
-    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.run.hasSeed);
+    EXPECT_EQ(o.run.seed, 42u);
     EXPECT_TRUE(o.hasFixedDt);
     EXPECT_EQ(o.fixedDt, 0.0311);
     EXPECT_EQ(o.frames, 3000);
-    EXPECT_EQ(o.tracePath, "t.jsonl");
+    EXPECT_EQ(o.run.tracePath, "t.jsonl");
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
     EXPECT_EQ(o.shotDir, "out");
@@ -46,12 +46,12 @@ TEST(HeadlessOptions, Defaults) {
     HeadlessOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--headless"}, o, error));
-    EXPECT_FALSE(o.hasSeed);
+    EXPECT_FALSE(o.run.hasSeed);
     EXPECT_FALSE(o.hasFixedDt);
     EXPECT_FALSE(o.hasFrames);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 480);
-    EXPECT_TRUE(o.tracePath.empty());
+    EXPECT_TRUE(o.run.tracePath.empty());
 }
 
 TEST(HeadlessOptions, AcceptsEveryForm) {
@@ -82,7 +82,7 @@ TEST(HeadlessOptions, AcceptsEveryForm) {
         HeadlessOptions o;
         std::string error;
         ASSERT_TRUE(parse(c.words, o, error)) << error;
-        EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.run.seed, c.seed);
         EXPECT_EQ(o.frames, c.frames);
         EXPECT_EQ(o.width, c.width);
     }
@@ -106,6 +106,9 @@ TEST(HeadlessOptions, RefusesBadValuesInOneStyle) {
         {{"--size", "99999x10"}, "--size width must be 1 to 16384, not 99999"},
         {{"--shot-every", "0"}, "--shot-every must be 1 to 9223372036854775807, not 0"},
         {{"--shots", "out"}, "--shots needs --shot-every"},
+        {{"--samples", "17"}, "--samples must be 0 to 16, not 17"},
+        {{"--replay-deltas", "d", "--fixed-dt", "0.03"},
+         "--replay-deltas and --fixed-dt both give the deltas; give one"},
         {{"--frames"}, "--frames needs a value (see emberspire --headless --help)"},
         {{"--wobble"}, "unknown option --wobble (see emberspire --headless --help)"},
         {{"stray"}, "unexpected argument \"stray\" (see emberspire --headless --help)"},

@@ -41,5 +41,35 @@ TEST(EglConfigChoice, TakesExactlyEightBitsTheAlphaAskedAndTheDepthNearest24) {
     EXPECT_EQ(chooseEglConfig(offscreen, shallow, 3), -1);
 }
 
+// Multisampled configs as EGL lists them, after the plain ones: never more samples than asked,
+// the most of those, and none when none are asked (the shots of the software renderer stay as
+// they were).
+TEST(EglConfigChoice, TakesTheMostSamplesUpToTheAskedAndNoneWhenNoneAreAsked) {
+    const EglConfigInfo configs[] = {
+        {8, 8, 8, 8, 24, 0},   // 0
+        {8, 8, 8, 8, 24, 2},   // 1
+        {8, 8, 8, 8, 24, 4},   // 2
+        {8, 8, 8, 8, 32, 4},   // 3: more depth than wanted
+        {8, 8, 8, 8, 24, 16},  // 4
+    };
+    struct Case {
+        const char* name;
+        int samples;
+        int chosen;
+    } cases[] = {
+        {"none asked: the plain config", 0, 0},
+        {"four: the four-sample config nearest 24 bits of depth", 4, 2},
+        {"eight, which no config has: the four below it", 8, 2},
+        {"three: two", 3, 1},
+        {"sixteen", 16, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chooseEglConfig(EglConfigWish{8, 24, c.samples}, configs, 5), c.chosen);
+    }
+    const EglConfigInfo onlySampled[] = {{8, 8, 8, 8, 24, 4}};
+    EXPECT_EQ(chooseEglConfig(EglConfigWish{8, 24, 0}, onlySampled, 1), -1);
+}
+
 }  // namespace
 }  // namespace es

@@ -1,4 +1,5 @@
 #include "shell/linux/KeyFileSettingsStore.h"
+#include "shell/linux/RunOptions.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -47,7 +48,7 @@ bool isLink(const std::string& path) {
 struct Outcome {
     bool finished = false;  // false: the child died (out of its memory bound) or hung
     bool saved = false;
-    int32_t dragons = 0, trailLength = 0, bgType = 0;
+    int32_t dragons = 0, trailLength = 0, bgType = 0, samples = 0;
     char dataPath[kPathBufferSize] = {};
     char text[2048] = {};  // the notices, or the save's failure
 };
@@ -413,6 +414,47 @@ TEST_F(KeyFileFixture, SaveThenLoadRoundTrips) {
     EXPECT_STREQ(got.dataPath, kDefaultFolder);
     EXPECT_EQ(read().find("dataPath"), std::string::npos);
     EXPECT_NE(read().find("[Emberspire]"), std::string::npos);
+}
+
+// The samples are the key file's own value: saved beside the shared ones, automatic as no key at
+// all, and a stored count the contexts cannot take loads as automatic with a notice.
+TEST_F(KeyFileFixture, TheSamplesKeySavesLoadsAndAutomaticIsNoKey) {
+    const auto saveSamples = [this](int32_t samples) {
+        return inChild([this, samples](Outcome& out) {
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            Settings settings;
+            std::string failure;
+            out.saved = saveUserSettings(settings, true, samples, failure);
+            copyText(out.text, sizeof out.text, failure);
+        });
+    };
+    const auto loadSamples = [this]() {
+        return inChild([this](Outcome& out) {
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            Settings settings;
+            bool allMonitors = false;
+            loadUserSettings(settings, allMonitors, out.samples);
+            out.dragons = settings.NumDragons;
+        });
+    };
+    ASSERT_TRUE(saveSamples(8).saved);
+    EXPECT_NE(read().find("Samples=8"), std::string::npos) << read();
+    EXPECT_NE(read().find("NumDragons="), std::string::npos);
+    EXPECT_EQ(loadSamples().samples, 8);
+    ASSERT_TRUE(saveSamples(0).saved);
+    EXPECT_EQ(loadSamples().samples, 0);
+    ASSERT_TRUE(saveSamples(kSamplesAutomatic).saved);
+    EXPECT_EQ(read().find("Samples"), std::string::npos) << read();
+    EXPECT_EQ(loadSamples().samples, kSamplesAutomatic);
+    for (const char* text :
+         {"[Emberspire]\nSamples=17\nNumDragons=2\n", "[Emberspire]\nSamples=-1\nNumDragons=2\n",
+          "[Emberspire]\nSamples=many\nNumDragons=2\n"}) {
+        SCOPED_TRACE(text);
+        write(text);
+        const Outcome got = loadSamples();
+        EXPECT_EQ(got.samples, kSamplesAutomatic);
+        EXPECT_EQ(got.dragons, 2);
+    }
 }
 
 TEST_F(KeyFileFixture, DamageCostsOnlyTheDamagedValues) {

@@ -82,7 +82,8 @@ TEST(ShellOptions, ReadsValuesAndSettings) {
     ShellOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20",
-                       "-display", ":5", "--dragons", "2", "--no-trails", "-fps"},
+                       "-display", ":5", "--dragons", "2", "--no-trails", "-fps", "--seed", "9",
+                       "--samples=4", "--record-deltas", "d.txt", "--trace", "t.jsonl"},
                       options, error))
         << error;
     EXPECT_TRUE(options.hasWindowId);
@@ -94,6 +95,12 @@ TEST(ShellOptions, ReadsValuesAndSettings) {
     EXPECT_EQ(options.overrides.dragons, 2);
     EXPECT_TRUE(options.overrides.hasTrails);
     EXPECT_FALSE(options.overrides.trails);
+    EXPECT_TRUE(options.run.hasSeed);
+    EXPECT_EQ(options.run.seedOrTime(), 9u);
+    EXPECT_EQ(options.run.askedSamples(kSamplesAutomatic), 4);
+    EXPECT_EQ(options.run.deltasPath, "d.txt");
+    EXPECT_EQ(options.run.tracePath, "t.jsonl");
+    EXPECT_EQ(ShellOptions().run.askedSamples(2), 2) << "the stored setting without the option";
 }
 
 // What XScreenSaver, xsecurelock and a user may write: every standard hack option, in any order,
@@ -174,6 +181,9 @@ TEST(ShellOptions, RefusesBadWordsInOneStyle) {
         {{"--bogus"}, "unknown option --bogus (see emberspire --help)"},
         {{"-bogus=3"}, "unknown option -bogus (see emberspire --help)"},
         {{"--fps=1"}, "--fps takes no value (see emberspire --help)"},
+        {{"--samples", "-1"}, "--samples must be 0 to 16, not -1"},
+        {{"--seed", "4294967296"}, "--seed must be 0 to 4294967295, not 4294967296"},
+        {{"--record-deltas"}, "--record-deltas needs a value (see emberspire --help)"},
         {{"stray"}, "unexpected argument \"stray\" (see emberspire --help)"},
         {{"--window", "--", "--fps"}, "unexpected argument \"--fps\" (see emberspire --help)"},
     };

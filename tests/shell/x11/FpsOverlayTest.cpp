@@ -1,5 +1,6 @@
-// The frame-rate overlay draws its figure and nothing else: frames of the shipped show drawn with
-// and without it, in a GLX window on a private Xvfb, are the same pixels outside its corner.
+// The frame-rate overlay draws its figure, yellow on a dark backing, and nothing else: frames of
+// the shipped show drawn with and without it, in a GLX window on a private Xvfb, are the same
+// pixels outside its corner.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,17 +54,17 @@ protected:
         const int screen = DefaultScreen(display);
         const ScreenRect rect{0, 0, kWidth, kHeight};
         const Window root = RootWindow(display, screen);
-        EXPECT_TRUE(window.create(display, screen, root, rect, true, false, log));
+        EXPECT_TRUE(window.create(display, screen, root, rect, true, false, 0, log));
         ShowRunner show;
         EXPECT_TRUE(show.start(settings, 42, kWidth, kHeight)) << show.failure();
         FpsOverlay fps;
         if (withOverlay) {
-            EXPECT_TRUE(fps.create(display));
+            EXPECT_TRUE(fps.create(display, window.window));
         }
         for (int i = 1; i <= kFrames; ++i) {
             show.frame(kDelta);
             // Half a second a frame, so the figure shows from the third frame on.
-            if (withOverlay) fps.draw(i * 0.5, kWidth, kHeight);
+            if (withOverlay) fps.draw(i * 0.5, rect, kWidth, kHeight);
             if (i < kFrames) window.present();
         }
         glFinish();
@@ -73,13 +74,11 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
         if (withOverlay) {
-            EXPECT_NE(fps.counter.text[0], '\0') << "the overlay had a figure to draw";
-            const int glyphs = static_cast<int>(std::strlen(fps.counter.text));
-            const int textWidth = glyphs * fps.font->max_bounds.width;
-            overlayWidth = 6 + textWidth + 2;
-            overlayHeight = 6 + fps.font->ascent + fps.font->descent + 2;
+            EXPECT_NE(fps.picture.counter.text[0], '\0') << "the overlay had a figure to draw";
+            overlayWidth = FpsPicture::kMargin + fps.picture.usedWidth * fps.picture.zoom;
+            overlayHeight = FpsPicture::kMargin + fps.picture.usedHeight * fps.picture.zoom;
         }
-        fps.release(display);
+        fps.release();
         show.stop();
         window.release(false, log);
         return frame;
@@ -100,11 +99,17 @@ TEST_F(FpsOverlayTest, LeavesEveryPixelOutsideItsCornerAsTheShowDrewIt) {
     ASSERT_GT(overlayWidth, 0);
     int differing = 0;
     int inCorner = 0;
+    int yellow = 0;
+    int dark = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const bool same = std::memcmp(plain.at(x, y), overlaid.at(x, y), 3) == 0;
             if (x < overlayWidth && y < overlayHeight) {
                 inCorner += same ? 0 : 1;
+                const unsigned char* p = overlaid.at(x, y);
+                if (x < FpsPicture::kMargin || y < FpsPicture::kMargin) continue;
+                yellow += p[0] > 200 && p[1] > 200 && p[2] < 80 ? 1 : 0;
+                dark += p[0] < 80 && p[1] < 80 && p[2] < 80 ? 1 : 0;
             } else {
                 differing += same ? 0 : 1;
             }
@@ -113,6 +118,11 @@ TEST_F(FpsOverlayTest, LeavesEveryPixelOutsideItsCornerAsTheShowDrewIt) {
     EXPECT_EQ(differing, 0) << "pixels outside the overlay's " << overlayWidth << "x"
                             << overlayHeight << " corner changed";
     EXPECT_GT(inCorner, 0) << "the figure was drawn";
+    // Yellow text on a dark backing, large enough to read.
+    const int backing =
+        (overlayWidth - FpsPicture::kMargin) * (overlayHeight - FpsPicture::kMargin);
+    EXPECT_GT(yellow, 100) << "the figure is too small to read";
+    EXPECT_GT(dark, backing / 2) << "the figure has no dark backing";
 }
 
 }  // namespace

@@ -42,6 +42,36 @@ TEST(GlxConfigChoice, OnlyDoubleBufferedOpaqueRgbaWindowsTakePart) {
     EXPECT_TRUE(glxConfigQualifies(config(16, 0)));
 }
 
+// Samples come before the score: never more than wanted, the most of those, and a lower score
+// with more samples beats a higher one with fewer.
+TEST(GlxConfigChoice, TheMostSamplesUpToTheWantedComeBeforeTheScore) {
+    auto sampled = [](int colour, int depth, int samples) {
+        GlxConfigInfo info = config(colour, depth);
+        info.samples = samples;
+        return info;
+    };
+    struct Case {
+        const char* name;
+        int wanted;
+        int chosen;
+    } cases[] = {
+        {"none wanted: the best plain config", 0, 1},
+        {"four: four samples, though its depth is less", 4, 2},
+        {"two: two samples", 2, 3},
+        {"eight: the four, no config having more within eight", 8, 2},
+    };
+    const GlxConfigInfo configs[] = {sampled(24, 16, 0), sampled(24, 24, 0), sampled(24, 16, 4),
+                                     sampled(24, 24, 2), sampled(24, 24, 16)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlxConfigChooser chooser;
+        chooser.wantedSamples = c.wanted;
+        for (int i = 0; i < 5; ++i) chooser.consider(i, configs[i]);
+        EXPECT_EQ(chooser.bestIndex, c.chosen);
+        EXPECT_EQ(chooser.bestSamples, configs[c.chosen].samples);
+    }
+}
+
 TEST(GlxConfigChoice, StrictlyBetterWinsAndTheEarlierKeepsATie) {
     GlxConfigChooser chooser;
     GlxConfigInfo alphaVisual = config(32, 32, false, 32);
