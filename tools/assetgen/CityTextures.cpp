@@ -266,7 +266,8 @@ Image flatRoof(bool gravel) {
             Colour c;
             if (gravel) {
                 float stone = hashUnit(x / 2, y / 2, seed + 3u);
-                c = scaled(rgb(112, 106, 96), (0.55f + 0.35f * broad + 0.35f * stone + 0.1f * fine) * 0.72f);
+                c = scaled(rgb(112, 106, 96),
+                           (0.55f + 0.35f * broad + 0.35f * stone + 0.1f * fine) * 0.72f);
             } else {
                 c = scaled(rgb(58, 56, 54), 0.7f + 0.45f * broad + 0.1f * fine);
                 // Sheets a metre wide: a raised, lighter lap at each seam.
