@@ -47,8 +47,7 @@ Image makeSmokeSprite() {
                 // the frame, so no sprite shows its square.
                 float wisps = fractalNoise(px / 4.0f + frame * 4.0f, py / 4.0f, 0, 0, 3, seed + 4u);
                 float r = std::sqrt((px - 8.0f) * (px - 8.0f) + (py - 8.0f) * (py - 8.0f));
-                float fade = clamp01((7.5f - r) / 4.5f);
-                fade = fade * fade * (3.0f - 2.0f * fade);
+                float fade = smoothStep((7.5f - r) / 4.5f);
                 float v = (1.0f - std::exp(-0.85f * density * (0.5f + 0.9f * wisps))) * fade;
                 img.set(frame * 16 + x, y, Colour{v * 0.92f, v * 0.92f, v * 0.92f});
             }

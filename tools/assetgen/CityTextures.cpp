@@ -20,10 +20,6 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kNightWall = 0.62f;
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-float smoothStep(float v) {
-    v = clamp01(v);
-    return v * v * (3.0f - 2.0f * v);
-}
 
 enum class Wall { Brick, Panels, Curtain, Ashlar, Pillars, Bands, Ribs };
 

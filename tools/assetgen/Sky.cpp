@@ -46,11 +46,6 @@ float azimuthAt(int k) {
     return 2.0f * static_cast<float>(M_PI) * static_cast<float>(k) / kSegments;
 }
 
-float smoothStep(float v) {
-    v = std::min(1.0f, std::max(0.0f, v));
-    return v * v * (3.0f - 2.0f * v);
-}
-
 }  // namespace
 
 bool buildSkyModel(Ms3dModel& model) {
