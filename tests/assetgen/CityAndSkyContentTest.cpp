@@ -61,6 +61,12 @@ TEST_F(ShippedPacks, CityHasATextureForEveryMaterialAndEveryRole) {
     EXPECT_GT(scenery, 0);
 }
 
+// Other MS3D readers take the counts as signed 16-bit numbers.
+TEST_F(ShippedPacks, CityStaysWithinWhatOtherReadersCount) {
+    EXPECT_LT(city.model.numVertices, 32768);
+    EXPECT_LT(city.model.numTriangles, 32768);
+}
+
 TEST_F(ShippedPacks, BuildingsStandInTheCityAtHeightsFromLowToTowering) {
     const Ms3dModel& model = city.model;
     int32_t buildings = 0, low = 0, tall = 0;

@@ -300,11 +300,11 @@ Outskirts planOutskirts() {
             };
             if (ring > 960.0f) {
                 // Open country: woods here and there, fields between.
-                if (kind < 0.25f) trees(3 + static_cast<int32_t>(g.unit() * 3.0f), x0, z0, x1, z1);
+                if (kind < 0.1f) trees(3 + static_cast<int32_t>(g.unit() * 2.5f), x0, z0, x1, z1);
                 continue;
             }
             if (kind < 0.2f) {  // a park
-                trees(4 + static_cast<int32_t>(g.unit() * 3.0f), x0 + 2.0f, z0 + 2.0f, x1 - 2.0f,
+                trees(4 + static_cast<int32_t>(g.unit() * 2.0f), x0 + 2.0f, z0 + 2.0f, x1 - 2.0f,
                       z1 - 2.0f);
                 continue;
             }
@@ -321,23 +321,28 @@ Outskirts planOutskirts() {
                 continue;
             }
             if (ring > 720.0f && kind > 0.75f) continue;  // a field
-            // Terraces along the block's two long sides, gardens between them.
+            // Terraces along the block's two long sides, gardens between them; in some blocks
+            // one side is a row of detached houses instead.
             bool alongX =
                 hashUnit(static_cast<int32_t>(bx), static_cast<int32_t>(bz), 1401u) < 0.5f;
+            bool detached = kind > 0.7f;
             for (float side : {0.0f, 1.0f}) {
                 float wall = g.range(5.5f, 6.5f), depth = 8.0f;
                 float start = g.range(0.0f, 6.0f), stop = g.range(0.0f, 6.0f);
-                Vec3 lo, hi;
-                if (alongX) {
-                    float z = side == 0.0f ? z0 : z1 - depth;
-                    lo = vec3(x0 + start, 0, z);
-                    hi = vec3(x1 - stop, wall, z + depth);
-                } else {
-                    float x = side == 0.0f ? x0 : x1 - depth;
-                    lo = vec3(x, 0, z0 + start);
-                    hi = vec3(x + depth, wall, z1 - stop);
+                float across =
+                    alongX ? (side == 0.0f ? z0 : z1 - depth) : (side == 0.0f ? x0 : x1 - depth);
+                float a0 = (alongX ? x0 : z0) + start, a1 = (alongX ? x1 : z1) - stop;
+                int32_t houses = detached && side == 0.0f ? 3 : 1;
+                const float gap = 4.0f;
+                float length =
+                    (a1 - a0 - gap * static_cast<float>(houses - 1)) / static_cast<float>(houses);
+                for (int32_t h = 0; h < houses; ++h) {
+                    float from = a0 + static_cast<float>(h) * (length + gap), to = from + length;
+                    Vec3 lo = alongX ? vec3(from, 0, across) : vec3(across, 0, from);
+                    Vec3 hi =
+                        alongX ? vec3(to, wall, across + depth) : vec3(across + depth, wall, to);
+                    out.terraces.push_back(Outskirts::Terrace{lo, hi, wall + 3.0f, alongX});
                 }
-                out.terraces.push_back(Outskirts::Terrace{lo, hi, wall + 3.0f, alongX});
             }
             float gx0 = alongX ? x0 : x0 + 10.0f, gx1 = alongX ? x1 : x1 - 10.0f;
             float gz0 = alongX ? z0 + 10.0f : z0, gz1 = alongX ? z1 - 10.0f : z1;
@@ -410,6 +415,8 @@ void tree(MeshBuilder& mb, const Outskirts::Tree& t) {
     }
 }
 
+// The whole city keeps under 32768 vertices and triangles, which other MS3D readers count in
+// signed 16 bits: the outskirts' trees and houses are spent within that.
 void addOutskirts(MeshBuilder& mb) {
     Outskirts plan = planOutskirts();
     mb.beginGroup("terraces", kTerraceMaterial);

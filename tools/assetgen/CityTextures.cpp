@@ -180,7 +180,7 @@ bool streetAt(float u, float v, float grit, Colour& c) {
     float du = std::min(u, 1.0f - u), dv = std::min(v, 1.0f - v);
     float edge = std::min(du, dv);
     if (edge < 0.125f) {
-        c = scaled(rgb(58, 58, 62), 0.8f + 0.4f * grit);
+        c = scaled(rgb(52, 55, 66), 0.8f + 0.4f * grit);
         // Dashed centre lines, none in the crossings.
         bool alongV = du < 0.004f && dv > 0.125f && std::fmod(v * 10.0f, 1.0f) < 0.5f;
         bool alongU = dv < 0.004f && du > 0.125f && std::fmod(u * 10.0f, 1.0f) < 0.5f;
@@ -265,7 +265,7 @@ Image flatRoof(bool gravel) {
                 c = scaled(rgb(112, 106, 96),
                            (0.55f + 0.35f * broad + 0.35f * stone + 0.1f * fine) * 0.72f);
             } else {
-                c = scaled(rgb(58, 56, 54), 0.7f + 0.45f * broad + 0.1f * fine);
+                c = scaled(rgb(64, 56, 48), 0.7f + 0.45f * broad + 0.1f * fine);
                 // Sheets a metre wide: a raised, lighter lap at each seam.
                 int32_t sheet = x / 64;
                 if (x % 64 < 3) c = scaled(c, 1.35f);

@@ -109,7 +109,7 @@ bool buildSkyModel(Ms3dModel& model) {
 Image makeHazeTexture(const Image& clouds) {
     const int32_t kWidth = 1024;
     Image img(kWidth, kHazeRows, 3);
-    const Colour glow = rgb(30, 38, 32), rim = rgb(9, 11, 9);
+    const Colour glow = rgb(26, 40, 30), rim = rgb(8, 12, 9);
     for (int32_t y = 0; y < kHazeRows; ++y) {
         float elevation = hazeRowElevation(y);
         float fade = smoothStep((kHazeTop - elevation) / (kHazeTop - kHazeFull));
