@@ -1,7 +1,8 @@
-// Frames of a fixed run held to the exact pixels the drawing code gave before it was reordered and
-// culled for speed: a hash of every shot's pixels, with the sky and with fog, over a seed whose
-// camera visits all five viewpoints. The hashes are those of Mesa's software renderer at this
-// size; any change to what reaches the screen, however small, shows here.
+// Frames of a fixed run on the shipped data held to exact pixels (first those the drawing code gave
+// before it was reordered and culled for speed; remade when the generated city and sky changed): a
+// hash of every shot's pixels, with the sky and with fog, over a seed whose camera visits all five
+// viewpoints. The hashes are those of Mesa's software renderer at this size; any change to what
+// reaches the screen, however small, shows here.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -44,29 +45,29 @@ struct Expected {
 const Expected kExpected[] = {
     {"sky",
      {
-         0x050c20ab5b8e6977ull, 0x94a49de1fccbc5ffull, 0x0d38090f1a40b480ull, 0xad5dd33b0b045684ull,
-         0xaaa2db833fdc237bull, 0x7118fe2ef7b181e4ull, 0x4188364c2773d4d6ull, 0x55e9fd0f027bc465ull,
-         0x6f7598ca79c5da80ull, 0x2d2adfe37b92c12dull, 0xb730634de889be9bull, 0xd31a49cf3f1778b1ull,
-         0x2cfae7bf1a315d83ull, 0xd07f97b72d53b879ull, 0xd01c39da167188b5ull, 0x981ffbf2a0e9d2a0ull,
-         0x16203c979c6d4ea3ull, 0xa7469792ca37ef98ull, 0xd87b2d6d30c0f1efull, 0x26c361bfc5a4aafeull,
-         0xf720fb82d15bd7d4ull, 0xd532248fcc591531ull, 0x75e043187f8b427aull, 0x2cfc3d679f6caf9bull,
-         0x58fbfad5401227ccull, 0x40879da184de38aeull, 0xfe59b2419216b198ull, 0xfade81def8cc61c7ull,
-         0xdd54b59f16ea9888ull, 0x76b31f364098f46bull, 0x5ad697d14fbca892ull, 0x99d7d7fe009b26c1ull,
-         0xcd95bc89bfed8366ull, 0xd7476a926cc2875eull, 0x0006ea8cc602a0edull, 0xebce096bf10661acull,
-         0x7ff3d945e70a026cull, 0x74d84d000a8199ffull, 0xa5b35de0cca5d870ull,
+         0xcf823f6c3473ced1ull, 0x6b14d45348546e8eull, 0x0bfe318ff73192d2ull, 0xe080e8e34a9ae602ull,
+         0x4cd9a83e517afe00ull, 0xfaf84df3cdbb666full, 0x5fa27c8c7a6e8852ull, 0x4fec3f226365f4d5ull,
+         0xe2f2792f0d1f1736ull, 0xeb430603bf693feeull, 0xcd0e6585ebe418e6ull, 0xc71573147d56899cull,
+         0x310596f36c8187ecull, 0x79df9fad2068f6ddull, 0x9765a6d9e185ea11ull, 0xc3889f98072ae862ull,
+         0x1c823b18db77ceb0ull, 0xc81c7d82b479f3a7ull, 0x41468153262c5f6bull, 0x041cc94a4de97dedull,
+         0x772115c386e3b2e8ull, 0xcd77ebb2ec787d33ull, 0xafc3247fea1ddd50ull, 0x91cdb384a7850a67ull,
+         0xd4558b0e7111e827ull, 0x470387c2e5c5ea21ull, 0x9c3e7cd914831d59ull, 0x9b8cd5e68481577aull,
+         0x8b22921e92ee9940ull, 0xb58e11c44b91b747ull, 0x72044aed497905bcull, 0x0ebbf558a1e82a36ull,
+         0xe03c63c1fbca59c6ull, 0x98b222accad239bbull, 0x3bfb052f1201fbb4ull, 0xd189335f4a2cd7a0ull,
+         0xe65a2091d78c5699ull, 0xa59d0f1a74ddaf9cull, 0x7f17778cfddcb3c4ull,
      }},
     {"fog",
      {
-         0x895e876ed3e60695ull, 0xe8a564128da03176ull, 0x2e787647cb1ad5efull, 0x4eb5952e78646099ull,
-         0x2d1fa5c604c93ed3ull, 0x78b2aa540671e879ull, 0x3cf4892900522836ull, 0x976e09a35dc05abdull,
+         0xdafd06aa75c38190ull, 0x43f6c59b2a22bc01ull, 0x221048ce704f637aull, 0xfaf4cf14756685eaull,
+         0x0afb6c817969b847ull, 0x85a156624d18ec79ull, 0x78675d15bcc99a72ull, 0x2b601be308948fa6ull,
          0x570d91fb9ff83112ull, 0xc0f1f84c69cc3c87ull, 0xb79eb41d1097fd5bull, 0x4925134bcb5ad49dull,
-         0xa18844fca5a80dfaull, 0xee2c6cf5bcca7932ull, 0xa4932cf9de7639deull, 0xfa1d4a0762f5790eull,
-         0xf745f85cd50c1ab0ull, 0x79917632b2d1c0b6ull, 0xc8967e04936cc989ull, 0x22248a222dbe2510ull,
-         0x988790cc3bf59fffull, 0xd8451fc75d6f850aull, 0x479029e3f57031cdull, 0x8a14e45580a77794ull,
-         0x90271342bb49c9f4ull, 0x4a74172770854dacull, 0x6a2484551e837ef6ull, 0x8bdae6bd86ac3239ull,
-         0x1afc48c60f084180ull, 0x746bb04f53ef7c96ull, 0x324cb9a215d1c8efull, 0x406cb636fb1fff92ull,
-         0x61ebdc324ff7a9a4ull, 0x9c0ad51662fa805eull, 0x71548be70859f7b0ull, 0x33244a31ce0da74dull,
-         0x6ea55530f75103a2ull, 0xaf8159386a6655eeull, 0x4140da12aaac3ab8ull,
+         0xa18844fca5a80dfaull, 0xee2c6cf5bcca7932ull, 0xa4932cf9de7639deull, 0x7e8222a2c18fa661ull,
+         0x1ccce74452597239ull, 0x75fd976973f655efull, 0x53780cef02f5742full, 0xc9627a1f5997362eull,
+         0xb1255666eccdca7bull, 0xeaddaa78bbc044e0ull, 0x33a0295755d1f664ull, 0x2e159a82593f4d29ull,
+         0x8d822a4d68a931c4ull, 0x83075dac8283bcd5ull, 0x500b57e271186cf3ull, 0x436f9b590d1e87aeull,
+         0xbf345f0b337de839ull, 0xd0aa7149fa9ec63cull, 0x0086888086b7e0f1ull, 0x52f706869715c574ull,
+         0x1dcd2b2283b2aa04ull, 0x55df4cc0945751e9ull, 0x5ae0e2b968759c17ull, 0x30ee5f4c80386d99ull,
+         0xdc8d0663cd3a84ccull, 0x4aac52d729dea997ull, 0x4140da12aaac3ab8ull,
      }},
 };
 
