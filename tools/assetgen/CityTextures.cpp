@@ -92,6 +92,20 @@ Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
     return c;
 }
 
+// A square RGB picture `size` pixels wide, each pixel the colour `at` gives for its column, its row
+// and the texture coordinates of its centre.
+template <typename Paint>
+Image painted(int32_t size, Paint at) {
+    Image img(size, size, 3);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x)
+            img.set(x, y,
+                    at(x, y, (x + 0.5f) / static_cast<float>(size),
+                       (y + 0.5f) / static_cast<float>(size)));
+    }
+    return img;
+}
+
 Image facade(const FacadeStyle& s) {
     Image img(kFacade, kFacade, 3);
     const int32_t width = s.windowWidth * kStyleScale, top = s.windowTop * kStyleScale,
@@ -199,51 +213,40 @@ bool streetAt(float u, float v, float grit, Colour& c) {
 // Streets and pavements round the tile, paved squares inside.
 Image ground() {
     const int32_t size = 512;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 901u);
-            Colour c;
-            if (!streetAt(u, v, grit, c)) {
-                CellDistance cell = cellNoise(u * 48.0f, v * 48.0f, 48, 48, 902u);
-                float joint = std::min(1.0f, (cell.second - cell.nearest) * 8.0f);
-                Colour stone = scaled(rgb(118, 112, 102),
-                                      0.85f + 0.3f * hashUnit(cell.cellX, cell.cellY, 903u));
-                c = scaled(stone, 0.6f + 0.4f * joint);
-            }
-            img.set(x, y, c);
+    return painted(size, [&](int32_t, int32_t, float u, float v) {
+        float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 901u);
+        Colour c;
+        if (!streetAt(u, v, grit, c)) {
+            CellDistance cell = cellNoise(u * 48.0f, v * 48.0f, 48, 48, 902u);
+            float joint = std::min(1.0f, (cell.second - cell.nearest) * 8.0f);
+            Colour stone =
+                scaled(rgb(118, 112, 102), 0.85f + 0.3f * hashUnit(cell.cellX, cell.cellY, 903u));
+            c = scaled(stone, 0.6f + 0.4f * joint);
         }
-    }
-    return img;
+        return c;
+    });
 }
 
 // The outskirts' blocks: the same streets, and inside them gardens and lawns divided by hedges
 // and paths into plots eight units wide.
 Image outskirts() {
     const int32_t size = 512;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 1601u);
-            Colour c;
-            if (streetAt(u, v, grit, c)) {
-                img.set(x, y, c);
-                continue;
-            }
-            float patch = fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 4, 1602u);
-            float blades = hashUnit(x, y, 1603u);
-            c = mix(rgb(40, 58, 34), rgb(70, 66, 44), smoothStep((patch - 0.55f) * 4.0f));
-            c = scaled(c, 0.85f + 0.25f * blades);
-            // Hedges between the plots (every 8 units), a path down the middle of the block.
-            float plot = std::fmod(u * 10.0f, 1.0f);
-            if (plot < 0.04f || plot > 0.96f) c = scaled(rgb(30, 48, 26), 0.8f + 0.5f * blades);
-            if (std::fabs(v - 0.5f) < 0.008f) c = scaled(rgb(110, 102, 88), 0.8f + 0.3f * grit);
-            img.set(x, y, c);
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 1601u);
+        Colour c;
+        if (streetAt(u, v, grit, c)) {
+            return c;
         }
-    }
-    return img;
+        float patch = fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 4, 1602u);
+        float blades = hashUnit(x, y, 1603u);
+        c = mix(rgb(40, 58, 34), rgb(70, 66, 44), smoothStep((patch - 0.55f) * 4.0f));
+        c = scaled(c, 0.85f + 0.25f * blades);
+        // Hedges between the plots (every 8 units), a path down the middle of the block.
+        float plot = std::fmod(u * 10.0f, 1.0f);
+        if (plot < 0.04f || plot > 0.96f) c = scaled(rgb(30, 48, 26), 0.8f + 0.5f * blades);
+        if (std::fabs(v - 0.5f) < 0.008f) c = scaled(rgb(110, 102, 88), 0.8f + 0.3f * grit);
+        return c;
+    });
 }
 
 // Flat roofs, 512 pixels for 16 units: tar sheets laid in strips with lapped seams, patched here
@@ -251,64 +254,53 @@ Image outskirts() {
 Image flatRoof(bool gravel) {
     const int32_t size = 512;
     const uint32_t seed = gravel ? 1701u : 1711u;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, seed);
-            float fine = hashUnit(x, y, seed + 1u);
-            float puddle =
-                smoothStep((fractalNoise(u * 6.0f, v * 6.0f, 6, 6, 3, seed + 2u) - 0.6f) * 5.0f);
-            Colour c;
-            if (gravel) {
-                float stone = hashUnit(x / 2, y / 2, seed + 3u);
-                c = scaled(rgb(112, 106, 96),
-                           (0.55f + 0.35f * broad + 0.35f * stone + 0.1f * fine) * 0.72f);
-            } else {
-                c = scaled(rgb(64, 56, 48), 0.7f + 0.45f * broad + 0.1f * fine);
-                // Sheets a metre wide: a raised, lighter lap at each seam.
-                int32_t sheet = x / 64;
-                if (x % 64 < 3) c = scaled(c, 1.35f);
-                CellDistance repair = cellNoise(u * 6.0f, v * 6.0f, 6, 6, seed + 4u);
-                if (hashUnit(repair.cellX, repair.cellY, seed + 5u) < 0.2f) c = scaled(c, 0.8f);
-                c = scaled(c, 0.94f + 0.12f * hashUnit(sheet, 0, seed + 6u));
-            }
-            img.set(x, y, scaled(c, 1.0f - 0.3f * puddle));
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, seed);
+        float fine = hashUnit(x, y, seed + 1u);
+        float puddle =
+            smoothStep((fractalNoise(u * 6.0f, v * 6.0f, 6, 6, 3, seed + 2u) - 0.6f) * 5.0f);
+        Colour c;
+        if (gravel) {
+            float stone = hashUnit(x / 2, y / 2, seed + 3u);
+            c = scaled(rgb(112, 106, 96),
+                       (0.55f + 0.35f * broad + 0.35f * stone + 0.1f * fine) * 0.72f);
+        } else {
+            c = scaled(rgb(64, 56, 48), 0.7f + 0.45f * broad + 0.1f * fine);
+            // Sheets a metre wide: a raised, lighter lap at each seam.
+            int32_t sheet = x / 64;
+            if (x % 64 < 3) c = scaled(c, 1.35f);
+            CellDistance repair = cellNoise(u * 6.0f, v * 6.0f, 6, 6, seed + 4u);
+            if (hashUnit(repair.cellX, repair.cellY, seed + 5u) < 0.2f) c = scaled(c, 0.8f);
+            c = scaled(c, 0.94f + 0.12f * hashUnit(sheet, 0, seed + 6u));
         }
-    }
-    return img;
+        return scaled(c, 1.0f - 0.3f * puddle);
+    });
 }
 
 // The walls of the housings on the roofs, 512 pixels for 8 units, counted from their top: a
 // flashing, then ribbed sheet metal over louvres, a door here and there.
 Image housing() {
     const int32_t size = 512;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, 1801u);
-            Colour c = scaled(rgb(104, 102, 96), 0.6f + 0.35f * broad);
-            if (y < 12) {
-                c = scaled(rgb(140, 140, 136), 0.7f + 0.2f * broad);  // flashing
-            } else {
-                c = scaled(
-                    c, 0.85f + 0.2f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 32.0f)));
-                bool louvre = x % 256 >= 24 && x % 256 < 104 && y >= 40 && y < 104;
-                if (louvre && y % 8 < 3) c = scaled(c, 0.45f);
-                bool door = x % 256 >= 160 && x % 256 < 216 && y >= 40 && y < 200;
-                if (door) c = scaled(rgb(70, 66, 60), 0.7f + 0.3f * broad);
-                if (door && (x % 256 == 160 || x % 256 == 215 || y == 40)) c = rgb(30, 30, 30);
-                // Rust running down from the flashing.
-                c = mix(
-                    c, rgb(92, 56, 34),
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, 1801u);
+        Colour c = scaled(rgb(104, 102, 96), 0.6f + 0.35f * broad);
+        if (y < 12) {
+            c = scaled(rgb(140, 140, 136), 0.7f + 0.2f * broad);  // flashing
+        } else {
+            c = scaled(c,
+                       0.85f + 0.2f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 32.0f)));
+            bool louvre = x % 256 >= 24 && x % 256 < 104 && y >= 40 && y < 104;
+            if (louvre && y % 8 < 3) c = scaled(c, 0.45f);
+            bool door = x % 256 >= 160 && x % 256 < 216 && y >= 40 && y < 200;
+            if (door) c = scaled(rgb(70, 66, 60), 0.7f + 0.3f * broad);
+            if (door && (x % 256 == 160 || x % 256 == 215 || y == 40)) c = rgb(30, 30, 30);
+            // Rust running down from the flashing.
+            c = mix(c, rgb(92, 56, 34),
                     0.5f * smoothStep(fractalNoise(u * 32.0f, v * 2.0f, 32, 2, 3, 1802u) * 2.0f -
                                       1.1f));
-            }
-            img.set(x, y, c);
         }
-    }
-    return img;
+        return c;
+    });
 }
 
 // The terraces' walls, 512 pixels for 16 units, counted down from the eaves: four houses to a
@@ -317,118 +309,92 @@ Image housing() {
 // up from the street) upper storeys again.
 Image terraces() {
     const int32_t size = 512, house = 128, storey = 96;
-    Image img(size, size, 3);
     const Colour renders[4] = {rgb(120, 104, 86), rgb(98, 92, 84), rgb(130, 96, 76),
                                rgb(92, 98, 96)};
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            int32_t h = x / house, hx = x % house;
-            Colour wall = renders[static_cast<int32_t>(hashUnit(h, 0, 1901u) * 4.0f) % 4];
-            float render = fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 4, 1902u);
-            Colour c = scaled(wall, (0.75f + 0.3f * render) * kNightWall * weathering(u, v, 1903u));
-            // Which storey: 0 the upper, 1 the ground floor, 2 the plinth (rows 192 to 224), 3
-            // upper storeys counted up from the bottom of the tile.
-            int32_t kind = y < storey ? 0 : y < 2 * storey ? 1 : y < 224 ? 2 : 3;
-            int32_t sy = kind == 3 ? (y - size % storey) % storey : y % storey;
-            if (y < 12) c = scaled(rgb(50, 46, 44), 0.9f);  // fascia under the eaves
-            if (kind == 2) {
-                c = scaled(rgb(70, 66, 62), (0.7f + 0.3f * render) * kNightWall * 1.2f);
-            } else if (kind == 1 && hx >= 16 && hx < 44 && sy >= 18) {
-                c = scaled(rgb(60, 40 + 20 * (h % 2), 36), 0.8f + 0.2f * render);  // the door
-                if (hx == 16 || hx == 43 || sy == 18) c = rgb(24, 22, 20);
-            } else if (y >= 12) {
-                int32_t left = kind == 1 ? 64 : 28, right = kind == 1 ? 112 : 100;
-                bool window = hx >= left && hx < right && sy >= 26 && sy < 78;
-                bool frame = hx >= left - 3 && hx < right + 3 && sy >= 23 && sy < 82;
-                if (window) {
-                    float glow = hashUnit(h, kind * 7 + y / storey, 1904u);
-                    Colour glass = glow < 0.3f ? rgb(200, 150, 80) : rgb(34, 40, 48);
-                    c = scaled(glass, 0.7f + 0.3f * (1.0f - (sy - 26) / 52.0f));
-                    if (std::abs(hx - (left + right) / 2) < 2 || std::abs(sy - 46) < 2)
-                        c = rgb(150, 146, 138);
-                } else if (frame) {
-                    c = scaled(rgb(170, 166, 156), kNightWall);
-                }
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        int32_t h = x / house, hx = x % house;
+        Colour wall = renders[static_cast<int32_t>(hashUnit(h, 0, 1901u) * 4.0f) % 4];
+        float render = fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 4, 1902u);
+        Colour c = scaled(wall, (0.75f + 0.3f * render) * kNightWall * weathering(u, v, 1903u));
+        // Which storey: 0 the upper, 1 the ground floor, 2 the plinth (rows 192 to 224), 3
+        // upper storeys counted up from the bottom of the tile.
+        int32_t kind = y < storey ? 0 : y < 2 * storey ? 1 : y < 224 ? 2 : 3;
+        int32_t sy = kind == 3 ? (y - size % storey) % storey : y % storey;
+        if (y < 12) c = scaled(rgb(50, 46, 44), 0.9f);  // fascia under the eaves
+        if (kind == 2) {
+            c = scaled(rgb(70, 66, 62), (0.7f + 0.3f * render) * kNightWall * 1.2f);
+        } else if (kind == 1 && hx >= 16 && hx < 44 && sy >= 18) {
+            c = scaled(rgb(60, 40 + 20 * (h % 2), 36), 0.8f + 0.2f * render);  // the door
+            if (hx == 16 || hx == 43 || sy == 18) c = rgb(24, 22, 20);
+        } else if (y >= 12) {
+            int32_t left = kind == 1 ? 64 : 28, right = kind == 1 ? 112 : 100;
+            bool window = hx >= left && hx < right && sy >= 26 && sy < 78;
+            bool frame = hx >= left - 3 && hx < right + 3 && sy >= 23 && sy < 82;
+            if (window) {
+                float glow = hashUnit(h, kind * 7 + y / storey, 1904u);
+                Colour glass = glow < 0.3f ? rgb(200, 150, 80) : rgb(34, 40, 48);
+                c = scaled(glass, 0.7f + 0.3f * (1.0f - (sy - 26) / 52.0f));
+                if (std::abs(hx - (left + right) / 2) < 2 || std::abs(sy - 46) < 2)
+                    c = rgb(150, 146, 138);
+            } else if (frame) {
+                c = scaled(rgb(170, 166, 156), kNightWall);
             }
-            img.set(x, y, c);
         }
-    }
-    return img;
+        return c;
+    });
 }
 
 // Clay tiles, 512 pixels for 8 units, a quarter unit square: courses down the slope (t runs from
 // the ridge), each tile its own shade, moss and soot over them.
 Image tiledRoof() {
     const int32_t size = 512;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            int32_t course = y / 16, offset = (course % 2) * 16;
-            int32_t tile = ((x + offset) / 32) % 16;
-            float shade = hashUnit(tile, course, 2001u);
-            float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, 2002u);
-            Colour c = scaled(rgb(118, 58, 40), (0.6f + 0.3f * shade + 0.3f * broad) * 0.8f);
-            int32_t ty = y % 16;
-            if (ty >= 13) c = scaled(c, 0.45f);  // the shadow under the course above
-            if ((x + offset) % 32 < 2) c = scaled(c, 0.6f);
-            float moss =
-                smoothStep((fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 3, 2003u) - 0.6f) * 4.0f);
-            img.set(x, y, mix(c, rgb(52, 60, 34), 0.6f * moss));
-        }
-    }
-    return img;
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        int32_t course = y / 16, offset = (course % 2) * 16;
+        int32_t tile = ((x + offset) / 32) % 16;
+        float shade = hashUnit(tile, course, 2001u);
+        float broad = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 4, 2002u);
+        Colour c = scaled(rgb(118, 58, 40), (0.6f + 0.3f * shade + 0.3f * broad) * 0.8f);
+        int32_t ty = y % 16;
+        if (ty >= 13) c = scaled(c, 0.45f);  // the shadow under the course above
+        if ((x + offset) % 32 < 2) c = scaled(c, 0.6f);
+        float moss = smoothStep((fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 3, 2003u) - 0.6f) * 4.0f);
+        return mix(c, rgb(52, 60, 34), 0.6f * moss);
+    });
 }
 
 // Trees: clumps of leaves over the upper four fifths, bark below.
 Image trees() {
     const int32_t size = 256;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            Colour c;
-            if (v < 0.79f) {
-                CellDistance clump = cellNoise(u * 16.0f, v * 16.0f, 16, 16, 2101u);
-                float leaf = hashUnit(x, y, 2102u);
-                float depth = clamp01(clump.nearest * 1.4f);
-                c = scaled(mix(rgb(58, 84, 40), rgb(20, 34, 18), depth),
-                           0.75f + 0.4f * leaf * (1.0f - depth) +
-                               0.2f * hashUnit(clump.cellX, clump.cellY, 2103u));
-            } else {
-                float grain = fractalNoise(u * 32.0f, v * 4.0f, 32, 4, 3, 2104u);
-                c = scaled(rgb(64, 50, 38), 0.6f + 0.5f * grain);
-            }
-            img.set(x, y, c);
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        Colour c;
+        if (v < 0.79f) {
+            CellDistance clump = cellNoise(u * 16.0f, v * 16.0f, 16, 16, 2101u);
+            float leaf = hashUnit(x, y, 2102u);
+            float depth = clamp01(clump.nearest * 1.4f);
+            c = scaled(mix(rgb(58, 84, 40), rgb(20, 34, 18), depth),
+                       0.75f + 0.4f * leaf * (1.0f - depth) +
+                           0.2f * hashUnit(clump.cellX, clump.cellY, 2103u));
+        } else {
+            float grain = fractalNoise(u * 32.0f, v * 4.0f, 32, 4, 3, 2104u);
+            c = scaled(rgb(64, 50, 38), 0.6f + 0.5f * grain);
         }
-    }
-    return img;
+        return c;
+    });
 }
 
 Image water() {
     const int32_t size = 256;
-    Image img(size, size, 3);
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            float ripple = fractalNoise(u * 8.0f, v * 24.0f, 8, 24, 4, 1001u);
-            float glint = std::pow(clamp01(ripple * 1.6f - 0.6f), 3.0f);
-            img.set(x, y,
-                    mix(scaled(rgb(28, 48, 54), 0.8f + 0.4f * ripple), rgb(150, 170, 160), glint));
-        }
-    }
-    return img;
+    return painted(size, [&](int32_t, int32_t, float u, float v) {
+        float ripple = fractalNoise(u * 8.0f, v * 24.0f, 8, 24, 4, 1001u);
+        float glint = std::pow(clamp01(ripple * 1.6f - 0.6f), 3.0f);
+        return mix(scaled(rgb(28, 48, 54), 0.8f + 0.4f * ripple), rgb(150, 170, 160), glint);
+    });
 }
 
 Image stonework() {
     FacadeStyle s{"stonework", Wall::Ashlar, rgb(128, 122, 110), Colour{}, Colour{}, 0, 0,
                   0,           1101u};
-    Image img(kFacade, kFacade, 3);
-    for (int32_t y = 0; y < kFacade; ++y) {
-        for (int32_t x = 0; x < kFacade; ++x) img.set(x, y, wallAt(s, x, y));
-    }
-    return img;
+    return painted(kFacade, [&](int32_t x, int32_t y, float, float) { return wallAt(s, x, y); });
 }
 
 }  // namespace
