@@ -92,12 +92,12 @@ TEST_F(ShippedPacks, BuildingsStandInTheCityAtHeightsFromLowToTowering) {
     EXPECT_GE(tall, 10);
 }
 
-// The city's ground (7) and the outskirts' (14) run on to the sky dome's rim, beyond the fog.
+// The city's ground (7) and the outskirts' (17) run on to the sky dome's rim, beyond the fog.
 TEST_F(ShippedPacks, GroundReachesTheSkysRim) {
     const Ms3dModel& model = city.model;
     Bounds ground;
     for (int32_t g = 0; g < model.numGroups; ++g) {
-        if (model.groups[g].materialIndex != 7 && model.groups[g].materialIndex != 14) continue;
+        if (model.groups[g].materialIndex != 7 && model.groups[g].materialIndex != 17) continue;
         Bounds b = groupBounds(model, g);
         EXPECT_FLOAT_EQ(b.lo[1], 0.0f) << model.groups[g].name;
         EXPECT_FLOAT_EQ(b.hi[1], 0.0f) << model.groups[g].name;

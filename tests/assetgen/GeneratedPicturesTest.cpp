@@ -133,15 +133,16 @@ TEST(GeneratedPictures, SkyAndCityTexturesTileWithoutASeam) {
     // The housings' and terraces' walls are counted from their top and never wrap down the
     // picture; the trees are mapped into parts of theirs.
     const Pattern patterns[] = {
-        {"brick", 128, true},       {"concrete", 128, true},
-        {"glass tower", 128, true}, {"stone", 128, true},
-        {"office", 128, true},      {"sandstone", 128, true},
-        {"metal", 128, true},       {"ground", 1, true},
-        {"lit windows", 1, true},   {"stonework", 64, true},
-        {"river", 1, true},         {"tar roofs", 64, true},
-        {"gravel roofs", 1, true},  {"roof housings", 256, false},
-        {"outskirts", 1, true},     {"terraces", 128, false},
-        {"tiled roofs", 32, true},  {"trees", 1, false},
+        {"brick", 128, true},         {"concrete", 128, true},
+        {"glass tower", 128, true},   {"stone", 128, true},
+        {"office", 128, true},        {"sandstone", 128, true},
+        {"metal", 128, true},         {"ground", 1, true},
+        {"lit windows", 1, true},     {"stonework", 64, true},
+        {"river", 1, true},           {"tar roofs", 64, true},
+        {"gravel roofs", 1, true},    {"roof housings", 256, false},
+        {"terraces", 128, false},     {"tiled roofs", 32, true},
+        {"trees", 1, false},          {"outskirts", 1, true},
+        {"painted suburbs", 1, true},
     };
     std::vector<CityTexture> textures = makeCityTextures();
     ASSERT_EQ(textures.size(), std::size(patterns));

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "assetgen/City.h"
@@ -27,9 +28,10 @@ constexpr float kFloor = 4.0f;  // a storey: four of them to a facade repeat
 constexpr float kTerraceRepeat = 16.0f;
 // Where the terraces' texture has the bottom of its ground floor, below the eaves.
 constexpr float kLowBlockGround = 6.0f;
+// The outskirts' houses stand in three dimensions up to here from the centre (in either axis).
+constexpr float kBuiltUp = 560.0f;
 // The ground plane meets the sky dome's lowest band about here.
 constexpr float kSkyRim = kSkyRadius * kSkyShownScale;
-constexpr float kBlock = 80.0f;       // street grid pitch
 constexpr float kStreetHalf = 10.0f;  // half width of a street (and of the river)
 constexpr float kRiverDepth = 2.5f;
 
@@ -180,26 +182,40 @@ bool underTheSky(float x, float z) { return x * x + z * z < kSkyRim * kSkyRim; }
 
 // The ground: streets and pavements in the city, the outskirts' gardens round it out to the sky's
 // rim, open along the river.
-void addGround(MeshBuilder& mb) {
+void addGround(MeshBuilder& mb, const std::map<std::pair<int32_t, int32_t>, bool>& painted) {
     // Cells of one street block, so fog computed per vertex still varies across the ground.
     std::vector<float> lines;
     for (float v = -kGroundHalfSize; v <= kGroundHalfSize + 0.5f; v += kBlock) lines.push_back(v);
+    // The painted blocks' rows of houses run along s: turned, their cell's texture is mirrored
+    // across its diagonal.
+    bool turned = false;
     auto cell = [&](float x0, float z0, float x1, float z1) {
         uint16_t a = mb.vertex(vec3(x0, 0, z0), -1), b = mb.vertex(vec3(x0, 0, z1), -1);
         uint16_t c = mb.vertex(vec3(x1, 0, z1), -1), d = mb.vertex(vec3(x1, 0, z0), -1);
-        auto uv = [](float x, float z) { return Uv{x / kBlock, z / kBlock}; };
+        auto uv = [&](float x, float z) {
+            return turned ? Uv{z / kBlock, x / kBlock} : Uv{x / kBlock, z / kBlock};
+        };
         mb.quad(a, b, c, d, uv(x0, z0), uv(x0, z1), uv(x1, z1), uv(x1, z0), 1);
     };
-    for (bool city : {true, false}) {
-        mb.beginGroup(city ? "ground" : "outskirts", city ? kGroundMaterial : kOutskirtsMaterial);
+    const struct {
+        const char* name;
+        int8_t material;
+    } kinds[3] = {{"ground", kGroundMaterial},
+                  {"outskirts", kOutskirtsMaterial},
+                  {"painted suburbs", kSuburbMaterial}};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        mb.beginGroup(kinds[kind].name, kinds[kind].material);
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             float x0 = lines[i], x1 = lines[i + 1];
             for (size_t j = 0; j + 1 < lines.size(); ++j) {
                 float z0 = lines[j], z1 = lines[j + 1];
                 bool inside = std::max(std::max(std::fabs(x0), std::fabs(x1)),
                                        std::max(std::fabs(z0), std::fabs(z1))) <= kCityHalfSize;
+                auto house = painted.find({static_cast<int32_t>(i), static_cast<int32_t>(j)});
+                int32_t cellKind = inside ? 0 : house == painted.end() ? 1 : 2;
                 float nearX = std::clamp(0.0f, x0, x1), nearZ = std::clamp(0.0f, z0, z1);
-                if (inside != city || !underTheSky(nearX, nearZ)) continue;
+                if (cellKind != kind || !underTheSky(nearX, nearZ)) continue;
+                turned = kind == 2 && !house->second;
                 // The river runs along z = 0, a street wide: cells stop at its banks.
                 if (z1 > -kStreetHalf && z1 <= kStreetHalf) z1 = -kStreetHalf;
                 if (z0 >= -kStreetHalf && z0 < kStreetHalf) z0 = kStreetHalf;
@@ -272,7 +288,17 @@ struct Outskirts {
     std::vector<Terrace> terraces;
     std::vector<Rooftops::Lid> flats;  // the low blocks: walls and their flat roofs
     std::vector<Tree> trees;
+    // The further blocks of houses are painted on their ground (cell by the index of its lines
+    // from -kGroundHalfSize, and whether the rows run along x): so far off they are seen from
+    // above, and drawn flat they cost the renderer no more than the ground itself.
+    std::map<std::pair<int32_t, int32_t>, bool> painted;
 };
+
+// The ground cell's index pair of a point.
+std::pair<int32_t, int32_t> cellOf(float x, float z) {
+    return {static_cast<int32_t>(std::floor((x + kGroundHalfSize) / kBlock)),
+            static_cast<int32_t>(std::floor((z + kGroundHalfSize) / kBlock))};
+}
 
 Outskirts planOutskirts() {
     Outskirts out;
@@ -298,9 +324,15 @@ Outskirts planOutskirts() {
                         Outskirts::Tree{vec3(x, 0, z), radius, radius * g.range(2.0f, 2.8f)});
                 }
             };
-            if (ring > 960.0f) {
-                // Open country: woods here and there, fields between.
-                if (kind < 0.1f) trees(3 + static_cast<int32_t>(g.unit() * 2.5f), x0, z0, x1, z1);
+            if (ring >= kBuiltUp) {
+                // Further out: painted houses, and woods and fields between them, the more
+                // open the further.
+                bool open = kind < 0.1f + 0.4f * (ring - kBuiltUp) / (kSkyRim - kBuiltUp);
+                if (kind < 0.08f) trees(3 + static_cast<int32_t>(g.unit() * 2.5f), x0, z0, x1, z1);
+                if (!open) {
+                    out.painted[cellOf(bx, bz)] =
+                        hashUnit(static_cast<int32_t>(bx), static_cast<int32_t>(bz), 1401u) < 0.5f;
+                }
                 continue;
             }
             if (kind < 0.2f) {  // a park
@@ -320,7 +352,6 @@ Outskirts planOutskirts() {
                 trees(2, x0, z0, x1, z1);
                 continue;
             }
-            if (ring > 720.0f && kind > 0.75f) continue;  // a field
             // Terraces along the block's two long sides, gardens between them; in some blocks
             // one side is a row of detached houses instead.
             bool alongX =
@@ -417,8 +448,7 @@ void tree(MeshBuilder& mb, const Outskirts::Tree& t) {
 
 // The whole city keeps under 32768 vertices and triangles, which other MS3D readers count in
 // signed 16 bits: the outskirts' trees and houses are spent within that.
-void addOutskirts(MeshBuilder& mb) {
-    Outskirts plan = planOutskirts();
+void addOutskirts(MeshBuilder& mb, const Outskirts& plan) {
     mb.beginGroup("terraces", kTerraceMaterial);
     for (const Outskirts::Terrace& t : plan.terraces) {
         mb.walls(t.lo, t.hi, kTerraceRepeat, t.hi.y);
@@ -443,9 +473,10 @@ bool buildCityModel(Ms3dModel& model) {
     MeshBuilder mb;
     mb.weld = true;
     const char* names[kCityMaterialCount] = {
-        "brick",        "concrete",      "glass tower", "stone",     "office",      "sandstone",
-        "metal",        "ground",        "lit windows", "stonework", "river",       "tar roofs",
-        "gravel roofs", "roof housings", "outskirts",   "terraces",  "tiled roofs", "trees"};
+        "brick",       "concrete",  "glass tower",  "stone",          "office",
+        "sandstone",   "metal",     "ground",       "lit windows",    "stonework",
+        "river",       "tar roofs", "gravel roofs", "roof housings",  "terraces",
+        "tiled roofs", "trees",     "outskirts",    "painted suburbs"};
     for (int32_t m = 0; m < kCityMaterialCount; ++m) {
         ModelMaterial material;
         material.name = names[m];
@@ -491,12 +522,13 @@ bool buildCityModel(Ms3dModel& model) {
             }
         }
     }
-    addGround(mb);
+    Outskirts outskirts = planOutskirts();
+    addGround(mb, outskirts.painted);
     mb.beginGroup("lit windows", kWindowGlowMaterial);
     for (const Rooftops::Glow& glow : tops.glows) mb.walls(glow.lo, glow.hi, kGlowRepeat, glow.top);
     addRiver(mb);
     addRooftops(mb, tops);
-    addOutskirts(mb);
+    addOutskirts(mb, outskirts);
     mb.computeNormals();
     return mb.toStillModel(model);
 }

@@ -227,24 +227,55 @@ Image ground() {
     });
 }
 
-// The outskirts' blocks: the same streets, and inside them gardens and lawns divided by hedges
-// and paths into plots eight units wide.
+// Gardens and lawns divided by hedges and paths into plots eight units wide, on a block's tile.
+Colour gardenAt(int32_t x, int32_t y, float u, float v, float grit) {
+    float patch = fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 4, 1602u);
+    float blades = hashUnit(x, y, 1603u);
+    Colour c = mix(rgb(40, 58, 34), rgb(70, 66, 44), smoothStep((patch - 0.55f) * 4.0f));
+    c = scaled(c, 0.85f + 0.25f * blades);
+    // Hedges between the plots (every 8 units), a path down the middle of the block.
+    float plot = std::fmod(u * 10.0f, 1.0f);
+    if (plot < 0.04f || plot > 0.96f) c = scaled(rgb(30, 48, 26), 0.8f + 0.5f * blades);
+    if (std::fabs(v - 0.5f) < 0.008f) c = scaled(rgb(110, 102, 88), 0.8f + 0.3f * grit);
+    return c;
+}
+
+// The outskirts' blocks: the same streets as the city's, gardens inside them.
 Image outskirts() {
     const int32_t size = 512;
     return painted(size, [&](int32_t x, int32_t y, float u, float v) {
         float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 1601u);
         Colour c;
-        if (streetAt(u, v, grit, c)) {
-            return c;
+        return streetAt(u, v, grit, c) ? c : gardenAt(x, y, u, v, grit);
+    });
+}
+
+// The further blocks of houses as they look from far above: the gardens, two rows of terraced
+// roofs along s at the same places as the near blocks' (13 to 21 and 59 to 67 units into the
+// block), the slope towards the street darker than the one towards the gardens, and some trees.
+Image suburbs() {
+    const int32_t size = 512;
+    const float unit = 1.0f / kBlock;
+    return painted(size, [&](int32_t x, int32_t y, float u, float v) {
+        float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 1601u);
+        Colour c;
+        if (streetAt(u, v, grit, c)) return c;
+        c = gardenAt(x, y, u, v, grit);
+        CellDistance crown = cellNoise(u * 20.0f, v * 20.0f, 20, 20, 2201u);
+        if (crown.nearest < 0.3f && hashUnit(crown.cellX, crown.cellY, 2202u) < 0.25f)
+            c = scaled(rgb(30, 46, 26), 0.7f + crown.nearest);
+        for (float row : {13.0f, 59.0f}) {
+            float across = (v / unit - row) / 8.0f;  // 0 to 1 over the row's depth
+            float along = u / unit;
+            if (across < 0.0f || across >= 1.0f || along < 14.0f || along > 66.0f) continue;
+            int32_t house = static_cast<int32_t>(along / 4.0f);
+            if (hashUnit(house, static_cast<int32_t>(row), 2203u) < 0.08f) break;  // a gap
+            bool streetSide = (across < 0.5f) == (row < 40.0f);
+            float shade = 0.75f + 0.3f * hashUnit(house, static_cast<int32_t>(row), 2204u);
+            c = scaled(rgb(118, 58, 40), shade * (streetSide ? 0.45f : 0.7f));
+            if (std::fabs(across - 0.5f) < 0.03f) c = scaled(c, 1.3f);  // the ridge
+            if (std::fmod(along, 4.0f) < 0.15f) c = scaled(c, 0.6f);    // party walls
         }
-        float patch = fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 4, 1602u);
-        float blades = hashUnit(x, y, 1603u);
-        c = mix(rgb(40, 58, 34), rgb(70, 66, 44), smoothStep((patch - 0.55f) * 4.0f));
-        c = scaled(c, 0.85f + 0.25f * blades);
-        // Hedges between the plots (every 8 units), a path down the middle of the block.
-        float plot = std::fmod(u * 10.0f, 1.0f);
-        if (plot < 0.04f || plot > 0.96f) c = scaled(rgb(30, 48, 26), 0.8f + 0.5f * blades);
-        if (std::fabs(v - 0.5f) < 0.008f) c = scaled(rgb(110, 102, 88), 0.8f + 0.3f * grit);
         return c;
     });
 }
@@ -433,10 +464,11 @@ std::vector<CityTexture> makeCityTextures() {
     textures.push_back(
         CityTexture{"gravel roofs", flatRoof(true), TextureKind::Jpeg, kAlphaOpaque});
     textures.push_back(CityTexture{"roof housings", housing(), TextureKind::Jpeg, kAlphaOpaque});
-    textures.push_back(CityTexture{"outskirts", outskirts(), TextureKind::Jpeg, kAlphaOpaque});
     textures.push_back(CityTexture{"terraces", terraces(), TextureKind::Jpeg, kAlphaOpaque});
     textures.push_back(CityTexture{"tiled roofs", tiledRoof(), TextureKind::Jpeg, kAlphaOpaque});
     textures.push_back(CityTexture{"trees", trees(), TextureKind::Jpeg, kAlphaOpaque});
+    textures.push_back(CityTexture{"outskirts", outskirts(), TextureKind::Jpeg, kAlphaOpaque});
+    textures.push_back(CityTexture{"painted suburbs", suburbs(), TextureKind::Jpeg, kAlphaOpaque});
     return textures;
 }
 
