@@ -250,31 +250,34 @@ Image outskirts() {
     });
 }
 
-// The further blocks of houses as they look from far above: the gardens, two rows of terraced
-// roofs along s at the same places as the near blocks' (13 to 21 and 59 to 67 units into the
-// block), the slope towards the street darker than the one towards the gardens, and some trees.
+// The further blocks of houses as they look from far above: four rows of terraced roofs along s,
+// back to back in pairs with gardens between, the slope towards the street darker than the one
+// away from it, a shadow on the ground on the far side, and trees in the gardens.
 Image suburbs() {
     const int32_t size = 512;
     const float unit = 1.0f / kBlock;
+    const float rows[4] = {14.0f, 27.0f, 45.0f, 58.0f}, depth = 8.0f;
     return painted(size, [&](int32_t x, int32_t y, float u, float v) {
         float grit = fractalNoise(u * 32.0f, v * 32.0f, 32, 32, 3, 1601u);
         Colour c;
         if (streetAt(u, v, grit, c)) return c;
         c = gardenAt(x, y, u, v, grit);
         CellDistance crown = cellNoise(u * 20.0f, v * 20.0f, 20, 20, 2201u);
-        if (crown.nearest < 0.3f && hashUnit(crown.cellX, crown.cellY, 2202u) < 0.25f)
-            c = scaled(rgb(30, 46, 26), 0.7f + crown.nearest);
-        for (float row : {13.0f, 59.0f}) {
-            float across = (v / unit - row) / 8.0f;  // 0 to 1 over the row's depth
-            float along = u / unit;
-            if (across < 0.0f || across >= 1.0f || along < 14.0f || along > 66.0f) continue;
+        if (crown.nearest < 0.35f && hashUnit(crown.cellX, crown.cellY, 2202u) < 0.3f)
+            c = scaled(rgb(44, 66, 34), 0.6f + crown.nearest * 1.5f);
+        float along = u / unit;
+        for (int32_t r = 0; r < 4; ++r) {
+            float across = (v / unit - rows[r]) / depth;  // 0 to 1 over the row's depth
+            if (along < 14.0f || along > 66.0f) break;
             int32_t house = static_cast<int32_t>(along / 4.0f);
-            if (hashUnit(house, static_cast<int32_t>(row), 2203u) < 0.08f) break;  // a gap
-            bool streetSide = (across < 0.5f) == (row < 40.0f);
-            float shade = 0.75f + 0.3f * hashUnit(house, static_cast<int32_t>(row), 2204u);
-            c = scaled(rgb(118, 58, 40), shade * (streetSide ? 0.45f : 0.7f));
-            if (std::fabs(across - 0.5f) < 0.03f) c = scaled(c, 1.3f);  // the ridge
-            if (std::fmod(along, 4.0f) < 0.15f) c = scaled(c, 0.6f);    // party walls
+            if (hashUnit(house, r, 2203u) < 0.06f) continue;             // a gap in the row
+            if (across >= 1.0f && across < 1.25f) c = scaled(c, 0.55f);  // its shadow
+            if (across < 0.0f || across >= 1.0f) continue;
+            bool streetSide = (across < 0.5f) == (r % 2 == 0);
+            float shade = 0.8f + 0.3f * hashUnit(house, r, 2204u);
+            c = scaled(rgb(150, 76, 52), shade * (streetSide ? 0.7f : 1.0f));
+            if (std::fabs(across - 0.5f) < 0.03f) c = scaled(c, 1.2f);  // the ridge
+            if (std::fmod(along, 4.0f) < 0.2f) c = scaled(c, 0.6f);     // party walls
         }
         return c;
     });
