@@ -36,8 +36,6 @@ constexpr float kCityHalfSize = 400.0f;
 constexpr float kGroundHalfSize = 1600.0f;
 // The street grid's pitch: the ground is laid in cells of one block, each its texture once.
 constexpr float kBlock = 80.0f;
-// The highest point of the outskirts, well under the lowest the dragons fly there.
-constexpr float kOutskirtsHeight = 10.0f;
 
 bool buildCityModel(Ms3dModel& model);
 

@@ -161,7 +161,7 @@ void addBuilding(MeshBuilder& mb, Generator& g, const Lot& lot, int32_t number, 
     }
 }
 
-// The scenery the buildings left: roofs by material, then the housings' walls and caps.
+// The scenery the buildings left: their roofs by material, then the housings' walls.
 void addRooftops(MeshBuilder& mb, const Rooftops& tops) {
     for (int8_t material : {kTarRoofMaterial, kGravelRoofMaterial}) {
         mb.beginGroup(material == kTarRoofMaterial ? "tar roofs" : "gravel roofs", material);
