@@ -133,11 +133,11 @@ TEST(GeneratedPictures, SkyAndCityTexturesTileWithoutASeam) {
     // The housings' and terraces' walls are counted from their top and never wrap down the
     // picture; the trees are mapped into parts of theirs.
     const Pattern patterns[] = {
-        {"brick", 128, true},         {"concrete", 128, true},
-        {"glass tower", 128, true},   {"stone", 128, true},
-        {"office", 128, true},        {"sandstone", 128, true},
-        {"metal", 128, true},         {"ground", 1, true},
-        {"lit windows", 1, true},     {"stonework", 64, true},
+        {"brick", 64, true},          {"concrete", 64, true},
+        {"glass tower", 64, true},    {"stone", 64, true},
+        {"office", 64, true},         {"sandstone", 64, true},
+        {"metal", 64, true},          {"ground", 1, true},
+        {"lit windows", 1, true},     {"stonework", 32, true},
         {"river", 1, true},           {"tar roofs", 64, true},
         {"gravel roofs", 1, true},    {"roof housings", 256, false},
         {"terraces", 128, false},     {"tiled roofs", 32, true},

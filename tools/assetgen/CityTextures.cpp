@@ -9,12 +9,13 @@ namespace es {
 
 namespace {
 
-// Facade tiles: 512 pixels for 16 units, four window bays by four floors of 128 pixels. The
-// first 24 rows and columns of each bay are plain wall (spires and roof housings' caps are mapped
-// there). The styles give their window openings in a quarter bay's pixels (64 to a bay).
-constexpr int32_t kFacade = 512;
-constexpr int32_t kBay = 128;
-constexpr int32_t kStyleScale = kBay / 64;
+// Facade tiles: 16 units, four window bays by four floors. Their patterns are laid out in the
+// pixels of a 256 pixel tile (64 to a bay), each kFacadeScale texels of the tile made. At 2 close
+// brick is sharper, but on a software renderer the frame costs about a tenth more, so the tiles
+// stay at 256. The first 12 of those rows and columns of each bay are plain wall (spires and roof
+// housings' caps are mapped there).
+constexpr int32_t kFacadeBay = 64;
+constexpr int32_t kFacadeScale = 1;
 constexpr float kTwoPi = 6.2831853f;
 // Night: the lamp at the eye lights every wall facing it alike, so the walls themselves are dark.
 constexpr float kNightWall = 0.62f;
@@ -43,46 +44,49 @@ float weathering(float u, float v, uint32_t seed) {
 }
 
 Colour wallAt(const FacadeStyle& s, int32_t x, int32_t y) {
-    float u = (x + 0.5f) / kFacade, v = (y + 0.5f) / kFacade;
+    const int32_t q = kFacadeScale;
+    const int32_t bay = kFacadeBay * q;
+    const float size = static_cast<float>(4 * bay);
+    float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
     float grime = fractalNoise(u * 8.0f, v * 8.0f, 8, 8, 4, s.seed);
     Colour c = scaled(s.wallColour, (0.8f + 0.35f * grime) * kNightWall * weathering(u, v, s.seed));
     switch (s.wall) {
         case Wall::Brick: {
             // Courses and bricks divide the tile, so the pattern runs on across its edges.
-            int32_t course = y / 16;
-            int32_t offset = (course % 2) * 16;
-            bool mortar = y % 16 < 2 || (x + offset) % 32 < 2;
-            float brick = hashUnit(((x + offset) / 32) % 16, course % 32, s.seed + 1u);
+            int32_t course = y / (8 * q);
+            int32_t offset = (course % 2) * 8 * q;
+            bool mortar = y % (8 * q) < q || (x + offset) % (16 * q) < q;
+            float brick = hashUnit(((x + offset) / (16 * q)) % 16, course % 32, s.seed + 1u);
             float grain = hashUnit(x, y, s.seed + 4u);
             c = mortar ? scaled(rgb(120, 112, 100), kNightWall * (0.85f + 0.15f * grime))
                        : scaled(c, 0.75f + 0.4f * brick + 0.08f * grain);
             break;
         }
         case Wall::Panels:
-            if (x % 64 < 2 || y % 64 < 2) c = scaled(c, 0.65f);
-            c = scaled(c, 0.92f + 0.16f * hashUnit(x / 64, y / 64, s.seed + 2u));
+            if (x % (32 * q) < q || y % (32 * q) < q) c = scaled(c, 0.65f);
+            c = scaled(c, 0.92f + 0.16f * hashUnit(x / (32 * q), y / (32 * q), s.seed + 2u));
             break;
         case Wall::Curtain:
-            c = scaled(c, 0.9f + 0.1f * std::sin(static_cast<float>(x) * kTwoPi / 32.0f));
+            c = scaled(c, 0.9f + 0.1f * std::sin(static_cast<float>(x) * kTwoPi / (16.0f * q)));
             break;
         case Wall::Ashlar: {
-            int32_t row = y / 32;
-            int32_t offset = (row % 2) * 32;
-            bool joint = y % 32 < 2 || (x + offset) % 64 < 2;
+            int32_t row = y / (16 * q);
+            int32_t offset = (row % 2) * 16 * q;
+            bool joint = y % (16 * q) < q || (x + offset) % (32 * q) < q;
             c = joint ? scaled(c, 0.7f)
-                      : scaled(c, 0.88f + 0.24f * hashUnit(((x + offset) / 64) % 8, row % 16,
+                      : scaled(c, 0.88f + 0.24f * hashUnit(((x + offset) / (32 * q)) % 8, row % 16,
                                                            s.seed + 2u));
             break;
         }
         case Wall::Pillars:
-            if (x % kBay < 20 || x % kBay > 108) c = scaled(c, 1.25f);
+            if (x % bay < 10 * q || x % bay > 54 * q) c = scaled(c, 1.25f);
             break;
         case Wall::Bands:
-            if (y % kBay < 16) c = scaled(c, 1.2f);
+            if (y % bay < 8 * q) c = scaled(c, 1.2f);
             break;
         case Wall::Ribs:
-            c = scaled(c,
-                       0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi / 32.0f)));
+            c = scaled(c, 0.8f + 0.25f * std::fabs(std::sin(static_cast<float>(x) * kTwoPi /
+                                                            (16.0f * q))));
             c = mix(
                 c, rgb(90, 52, 30),
                 0.45f * clamp01(fractalNoise(u * 16.0f, v * 16.0f, 16, 16, 3, s.seed + 3u) * 2.0f -
@@ -107,24 +111,26 @@ Image painted(int32_t size, Paint at) {
 }
 
 Image facade(const FacadeStyle& s) {
-    Image img(kFacade, kFacade, 3);
-    const int32_t width = s.windowWidth * kStyleScale, top = s.windowTop * kStyleScale,
-                  bottom = s.windowBottom * kStyleScale;
-    const int32_t left = (kBay - width) / 2, right = left + width;
-    for (int32_t y = 0; y < kFacade; ++y) {
-        for (int32_t x = 0; x < kFacade; ++x) {
-            int32_t bx = x % kBay, by = y % kBay;
+    const int32_t q = kFacadeScale;
+    const int32_t bay = kFacadeBay * q, size = 4 * bay;
+    Image img(size, size, 3);
+    const int32_t width = s.windowWidth * q, top = s.windowTop * q, bottom = s.windowBottom * q;
+    const int32_t left = (bay - width) / 2, right = left + width;
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            int32_t bx = x % bay, by = y % bay;
             bool window = bx >= left && bx < right && by >= top && by < bottom;
-            bool frame = bx >= left - 4 && bx < right + 4 && by >= top - 4 && by < bottom + 6;
+            bool frame = bx >= left - 2 * q && bx < right + 2 * q && by >= top - 2 * q &&
+                         by < bottom + 3 * q;
             if (window) {
                 float fy = static_cast<float>(by - top) / static_cast<float>(bottom - top);
-                float reflection =
-                    fractalNoise((x + 0.5f) / 64.0f, (y + 0.5f) / 64.0f, 8, 8, 3, s.seed + 9u);
+                float reflection = fractalNoise((x + 0.5f) / (32.0f * q), (y + 0.5f) / (32.0f * q),
+                                                8, 8, 3, s.seed + 9u);
                 // Dark rooms behind the glass, the sky's glow caught in its upper part.
                 Colour c = scaled(s.glass, 0.55f + 0.45f * reflection + 0.3f * (1.0f - fy));
                 // Mullions split the wide windows, a transom the tall ones.
-                bool mullion = width > 80 && std::abs((bx - left) - width / 2) < 2;
-                bool transom = bottom - top > 60 && std::abs(by - top - (bottom - top) / 3) < 2;
+                bool mullion = width > 40 * q && std::abs((bx - left) - width / 2) < q;
+                bool transom = bottom - top > 30 * q && std::abs(by - top - (bottom - top) / 3) < q;
                 if (mullion || transom) c = scaled(s.frame, kNightWall);
                 img.set(x, y, c);
             } else if (frame) {
@@ -132,10 +138,10 @@ Image facade(const FacadeStyle& s) {
             } else {
                 Colour c = wallAt(s, x, y);
                 // Rain off the sills stains the wall under each window.
-                int32_t under = by - (bottom + 6);
+                int32_t under = by - (bottom + 3 * q);
                 if (bx >= left && bx < right && under >= 0) {
-                    float drip = hashUnit(x / 3, 0, s.seed + 13u);
-                    c = scaled(c, 1.0f - 0.25f * drip * (1.0f - clamp01(under / 40.0f)));
+                    float drip = hashUnit(x * 2 / (3 * q), 0, s.seed + 13u);
+                    c = scaled(c, 1.0f - 0.25f * drip * (1.0f - clamp01(under / (20.0f * q))));
                 }
                 img.set(x, y, c);
             }
@@ -428,7 +434,8 @@ Image water() {
 Image stonework() {
     FacadeStyle s{"stonework", Wall::Ashlar, rgb(128, 122, 110), Colour{}, Colour{}, 0, 0,
                   0,           1101u};
-    return painted(kFacade, [&](int32_t x, int32_t y, float, float) { return wallAt(s, x, y); });
+    return painted(4 * kFacadeBay * kFacadeScale,
+                   [&](int32_t x, int32_t y, float, float) { return wallAt(s, x, y); });
 }
 
 }  // namespace
