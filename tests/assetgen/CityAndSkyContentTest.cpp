@@ -61,6 +61,12 @@ TEST_F(ShippedPacks, CityHasATextureForEveryMaterialAndEveryRole) {
     EXPECT_GT(scenery, 0);
 }
 
+// Other MS3D readers take the counts as signed 16-bit numbers.
+TEST_F(ShippedPacks, CityStaysWithinWhatOtherReadersCount) {
+    EXPECT_LT(city.model.numVertices, 32768);
+    EXPECT_LT(city.model.numTriangles, 32768);
+}
+
 TEST_F(ShippedPacks, BuildingsStandInTheCityAtHeightsFromLowToTowering) {
     const Ms3dModel& model = city.model;
     int32_t buildings = 0, low = 0, tall = 0;
@@ -86,20 +92,43 @@ TEST_F(ShippedPacks, BuildingsStandInTheCityAtHeightsFromLowToTowering) {
     EXPECT_GE(tall, 10);
 }
 
-TEST_F(ShippedPacks, GroundReachesFarBeyondTheFogAndTheSky) {
+// The city's ground (7) and the outskirts' (17) run on to the sky dome's rim, beyond the fog.
+TEST_F(ShippedPacks, GroundReachesTheSkysRim) {
     const Ms3dModel& model = city.model;
     Bounds ground;
     for (int32_t g = 0; g < model.numGroups; ++g) {
-        if (model.groups[g].materialIndex != 7) continue;
+        if (model.groups[g].materialIndex != 7 && model.groups[g].materialIndex != 17) continue;
         Bounds b = groupBounds(model, g);
+        EXPECT_FLOAT_EQ(b.lo[1], 0.0f) << model.groups[g].name;
+        EXPECT_FLOAT_EQ(b.hi[1], 0.0f) << model.groups[g].name;
         ground.add(b.lo);
         ground.add(b.hi);
     }
-    EXPECT_LE(ground.lo[0], -1500.0f);
-    EXPECT_GE(ground.hi[0], 1500.0f);
-    EXPECT_LE(ground.lo[2], -1500.0f);
-    EXPECT_GE(ground.hi[2], 1500.0f);
-    EXPECT_FLOAT_EQ(ground.hi[1], 0.0f);
+    for (int axis : {0, 2}) {
+        EXPECT_LE(ground.lo[axis], -1400.0f);
+        EXPECT_GE(ground.hi[axis], 1400.0f);
+    }
+}
+
+// Beyond the buildings' square nothing rises high enough to meet a dragon: they fly no lower than
+// about 28 units there, and the camera higher still.
+TEST_F(ShippedPacks, SceneryBeyondTheBuildingsStaysLow) {
+    const Ms3dModel& model = city.model;
+    int32_t outside = 0;
+    for (int32_t g = 0; g < model.numGroups; ++g) {
+        if (model.groups[g].materialIndex < 7) continue;
+        for (int32_t i = 0; i < model.groups[g].numTriangles; ++i) {
+            const Ms3dTriangle& tri = model.triangles[model.groups[g].triangleIndices[i]];
+            for (int k = 0; k < 3; ++k) {
+                const float* p = model.vertices[tri.vertexIndices[k]].position;
+                if (std::max(std::fabs(p[0]), std::fabs(p[2])) <= 400.0f) continue;
+                ++outside;
+                ASSERT_LE(p[1], 10.0f) << model.groups[g].name << " at " << p[0] << ", " << p[2];
+            }
+        }
+    }
+    // The outskirts are built up, not an empty plain.
+    EXPECT_GT(outside, 20000);
 }
 
 TEST_F(ShippedPacks, SkyDomeEnclosesTheCityAndFacesInwards) {
@@ -125,7 +154,9 @@ TEST_F(ShippedPacks, SkyDomeEnclosesTheCityAndFacesInwards) {
         // Counter-clockwise seen from the centre: the winding's normal points back at it.
         ASSERT_LT(n[0] * a[0] + n[1] * a[1] + n[2] * a[2], 0.0) << "triangle " << t;
     }
-    EXPECT_EQ(sky.entries.size(), 2u);
+    // The clouds and the haze round the rim, each with its texture.
+    EXPECT_EQ(model.numMaterials, 2);
+    EXPECT_EQ(sky.entries.size(), 3u);
 }
 
 TEST_F(ShippedPacks, TexturesArePowersOfTwoAndAllThreeKindsAreUsed) {
@@ -135,8 +166,8 @@ TEST_F(ShippedPacks, TexturesArePowersOfTwoAndAllThreeKindsAreUsed) {
             TextureInfo info;
             ASSERT_TRUE(textureInfo(pack->entries[i], pack->bytes[i], info)) << "entry " << i;
             auto powerOfTwo = [](uint32_t v) { return v != 0 && (v & (v - 1)) == 0; };
-            EXPECT_TRUE(powerOfTwo(info.width) && info.width <= 512) << info.width;
-            EXPECT_TRUE(powerOfTwo(info.height) && info.height <= 512) << info.height;
+            EXPECT_TRUE(powerOfTwo(info.width) && info.width <= 1024) << info.width;
+            EXPECT_TRUE(powerOfTwo(info.height) && info.height <= 1024) << info.height;
             raw += info.tgaType == 2 ? 1 : 0;
             runLength += info.tgaType == 10 ? 1 : 0;
             jpeg += info.jpeg ? 1 : 0;

@@ -105,9 +105,11 @@ double lineDifference(const Image& img, bool columns, int32_t a, int32_t b) {
 }
 
 // Across the wrap the texture changes no more than across the other boundaries of its pattern
-// (every `period` texels: 1 for noise, a window bay for facades).
-void expectSeamless(const Image& img, int32_t period, const std::string& name) {
+// (every `period` texels: 1 for noise, a window bay for facades), along s and, for the textures
+// that also repeat down the picture, along t.
+void expectSeamless(const Image& img, int32_t period, bool downToo, const std::string& name) {
     for (bool columns : {true, false}) {
+        if (!columns && !downToo) continue;
         int32_t size = columns ? img.width : img.height;
         double inside = 0.0;
         int32_t pairs = 0;
@@ -120,11 +122,34 @@ void expectSeamless(const Image& img, int32_t period, const std::string& name) {
 }
 
 TEST(GeneratedPictures, SkyAndCityTexturesTileWithoutASeam) {
-    expectSeamless(makeSkyTexture(), 1, "sky");
-    for (const CityTexture& texture : makeCityTextures()) {
-        bool facade =
-            texture.name != "ground" && texture.name != "river" && texture.name != "lit windows";
-        expectSeamless(texture.image, facade ? 64 : 1, texture.name);
+    expectSeamless(makeSkyTexture(), 1, true, "sky");
+    // Round the dome the haze closes on itself; down it, it runs once from the clouds to the rim.
+    expectSeamless(makeHazeTexture(makeSkyTexture()), 1, false, "horizon haze");
+    struct Pattern {
+        const char* name;
+        int32_t period;
+        bool downToo;
+    };
+    // The housings' and terraces' walls are counted from their top and never wrap down the
+    // picture; the trees are mapped into parts of theirs.
+    const Pattern patterns[] = {
+        {"brick", 64, true},          {"concrete", 64, true},
+        {"glass tower", 64, true},    {"stone", 64, true},
+        {"office", 64, true},         {"sandstone", 64, true},
+        {"metal", 64, true},          {"ground", 1, true},
+        {"lit windows", 1, true},     {"stonework", 32, true},
+        {"river", 1, true},           {"tar roofs", 64, true},
+        {"gravel roofs", 1, true},    {"roof housings", 256, false},
+        {"terraces", 128, false},     {"tiled roofs", 32, true},
+        {"trees", 1, false},          {"outskirts", 1, true},
+        {"painted suburbs", 1, true},
+    };
+    std::vector<CityTexture> textures = makeCityTextures();
+    ASSERT_EQ(textures.size(), std::size(patterns));
+    for (size_t i = 0; i < textures.size(); ++i) {
+        ASSERT_EQ(textures[i].name, patterns[i].name);
+        expectSeamless(textures[i].image, patterns[i].period, patterns[i].downToo,
+                       patterns[i].name);
     }
 }
 

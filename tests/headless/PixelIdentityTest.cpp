@@ -1,7 +1,8 @@
-// Frames of a fixed run held to the exact pixels the drawing code gave before it was reordered and
-// culled for speed: a hash of every shot's pixels, with the sky and with fog, over a seed whose
-// camera visits all five viewpoints. The hashes are those of Mesa's software renderer at this
-// size; any change to what reaches the screen, however small, shows here.
+// Frames of a fixed run on the shipped data held to exact pixels (first those the drawing code gave
+// before it was reordered and culled for speed; remade when the generated city and sky changed): a
+// hash of every shot's pixels, with the sky and with fog, over a seed whose camera visits all five
+// viewpoints. The hashes are those of Mesa's software renderer at this size; any change to what
+// reaches the screen, however small, shows here.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -44,29 +45,29 @@ struct Expected {
 const Expected kExpected[] = {
     {"sky",
      {
-         0x050c20ab5b8e6977ull, 0x94a49de1fccbc5ffull, 0x0d38090f1a40b480ull, 0xad5dd33b0b045684ull,
-         0xaaa2db833fdc237bull, 0x7118fe2ef7b181e4ull, 0x4188364c2773d4d6ull, 0x55e9fd0f027bc465ull,
-         0x6f7598ca79c5da80ull, 0x2d2adfe37b92c12dull, 0xb730634de889be9bull, 0xd31a49cf3f1778b1ull,
-         0x2cfae7bf1a315d83ull, 0xd07f97b72d53b879ull, 0xd01c39da167188b5ull, 0x981ffbf2a0e9d2a0ull,
-         0x16203c979c6d4ea3ull, 0xa7469792ca37ef98ull, 0xd87b2d6d30c0f1efull, 0x26c361bfc5a4aafeull,
-         0xf720fb82d15bd7d4ull, 0xd532248fcc591531ull, 0x75e043187f8b427aull, 0x2cfc3d679f6caf9bull,
-         0x58fbfad5401227ccull, 0x40879da184de38aeull, 0xfe59b2419216b198ull, 0xfade81def8cc61c7ull,
-         0xdd54b59f16ea9888ull, 0x76b31f364098f46bull, 0x5ad697d14fbca892ull, 0x99d7d7fe009b26c1ull,
-         0xcd95bc89bfed8366ull, 0xd7476a926cc2875eull, 0x0006ea8cc602a0edull, 0xebce096bf10661acull,
-         0x7ff3d945e70a026cull, 0x74d84d000a8199ffull, 0xa5b35de0cca5d870ull,
+         0x805d575a1998adbdull, 0xab81d60851d72826ull, 0x1567d8ab08c73ceeull, 0x9f8c66d1d1485cdfull,
+         0x3f5c448a68de0adbull, 0x202be8e7ff1a6f5aull, 0xb4d13a3493ee98d9ull, 0x2383b212c8c53778ull,
+         0xff60f661bc7411ccull, 0x718157bb875f2604ull, 0x2a59b90fd6b0cb6aull, 0x85efe8732f746230ull,
+         0x425d8beffe71d608ull, 0x5ef0e6016fc82fe4ull, 0x10e41e7855c029abull, 0x771e70d0f321fc45ull,
+         0xf61984a947e4cd8cull, 0x732fb1cb420714cfull, 0x41225effd5004e11ull, 0x16731307a70c0e72ull,
+         0xa3690c53c942eccaull, 0x36dfdb7dc9eab729ull, 0x78617662c2c4514cull, 0x3d7ca83d1562e70dull,
+         0x8ada4ac28fc4a2f6ull, 0xeb1adee4ca25da3full, 0x8a653d12f8078c32ull, 0xdf560e95ab076c9dull,
+         0x7fc3b0efe00daaf1ull, 0x4aa44d2af4c0d172ull, 0x0954663940c9ae24ull, 0x8138d080d225ee86ull,
+         0x8983a542315fa4caull, 0xf6c11bea6d8f566eull, 0xfe025b860ce83084ull, 0x65d055e95c496119ull,
+         0x35bee8ff4df5d4f2ull, 0x035cdfde111821f1ull, 0x7f17778cfddcb3c4ull,
      }},
     {"fog",
      {
-         0x895e876ed3e60695ull, 0xe8a564128da03176ull, 0x2e787647cb1ad5efull, 0x4eb5952e78646099ull,
-         0x2d1fa5c604c93ed3ull, 0x78b2aa540671e879ull, 0x3cf4892900522836ull, 0x976e09a35dc05abdull,
+         0x11ab488185ade0c0ull, 0xc761a406e3b7d7a9ull, 0x6f7c805eb68e9028ull, 0x50317ce32806e939ull,
+         0xc07b9035c7d7e559ull, 0x52d2077892718024ull, 0xbcbdc0553a692925ull, 0x94b76462cd90d54dull,
          0x570d91fb9ff83112ull, 0xc0f1f84c69cc3c87ull, 0xb79eb41d1097fd5bull, 0x4925134bcb5ad49dull,
-         0xa18844fca5a80dfaull, 0xee2c6cf5bcca7932ull, 0xa4932cf9de7639deull, 0xfa1d4a0762f5790eull,
-         0xf745f85cd50c1ab0ull, 0x79917632b2d1c0b6ull, 0xc8967e04936cc989ull, 0x22248a222dbe2510ull,
-         0x988790cc3bf59fffull, 0xd8451fc75d6f850aull, 0x479029e3f57031cdull, 0x8a14e45580a77794ull,
-         0x90271342bb49c9f4ull, 0x4a74172770854dacull, 0x6a2484551e837ef6ull, 0x8bdae6bd86ac3239ull,
-         0x1afc48c60f084180ull, 0x746bb04f53ef7c96ull, 0x324cb9a215d1c8efull, 0x406cb636fb1fff92ull,
-         0x61ebdc324ff7a9a4ull, 0x9c0ad51662fa805eull, 0x71548be70859f7b0ull, 0x33244a31ce0da74dull,
-         0x6ea55530f75103a2ull, 0xaf8159386a6655eeull, 0x4140da12aaac3ab8ull,
+         0xa18844fca5a80dfaull, 0xee2c6cf5bcca7932ull, 0xa4932cf9de7639deull, 0x7e8222a2c18fa661ull,
+         0x7812168a406bf08full, 0x4787354c6b642b25ull, 0xff59f70757fa4c51ull, 0x4e54f13776682fe1ull,
+         0xa2ba8b1d4162162bull, 0x563253cdeec3e52eull, 0xb42661cba65f38e7ull, 0x6a3344b9c0e8a245ull,
+         0x8c6bf6ffb1f44515ull, 0x6ec4bb6330a34ceaull, 0x17477f4e0cf573c0ull, 0x468e6b70623eec67ull,
+         0x100b71ec7a87833bull, 0xfb54a2c6ecb9f478ull, 0xb791e29709caafcfull, 0x24ac8b981fd11cfdull,
+         0xfc24cc1eaffef419ull, 0x08779118903f603eull, 0x15c5343407ba932aull, 0x004db54de0f56696ull,
+         0x3c79f3b805890aeeull, 0xdac221e93e68cc3aull, 0x4140da12aaac3ab8ull,
      }},
 };
 

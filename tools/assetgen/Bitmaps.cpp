@@ -13,6 +13,7 @@ namespace es {
 namespace {
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+constexpr float kTwoPi = 6.2831853f;
 
 }  // namespace
 
@@ -20,18 +21,35 @@ Image makeSmokeSprite() {
     Image img(64, 16, 3);
     for (int32_t frame = 0; frame < 4; ++frame) {
         uint32_t seed = 1201u + static_cast<uint32_t>(frame) * 17u;
+        // A puff is a few overlapping billows round a dense core, each its own size and place.
+        struct Billow {
+            float x, y, radius, weight;
+        };
+        Billow billows[6];
+        billows[0] = Billow{8.0f, 8.0f, 2.2f, 1.0f};
+        for (int32_t i = 1; i < 6; ++i) {
+            float angle = kTwoPi * (hashUnit(frame, i, seed) + static_cast<float>(i) / 5.0f);
+            float reach = 2.0f + 2.2f * hashUnit(i, frame, seed + 1u);
+            billows[i] = Billow{8.0f + reach * std::cos(angle), 8.0f + reach * std::sin(angle),
+                                1.4f + 1.2f * hashUnit(frame, i, seed + 2u),
+                                0.45f + 0.5f * hashUnit(i, frame, seed + 3u)};
+        }
         for (int32_t y = 0; y < 16; ++y) {
             for (int32_t x = 0; x < 16; ++x) {
-                float dx = (x + 0.5f - 8.0f) / 8.0f, dy = (y + 0.5f - 8.0f) / 8.0f;
-                float r = std::sqrt(dx * dx + dy * dy);
-                // A lumpy puff: the radius wobbles with the angle, the inside with noise.
-                float angle = std::atan2(dy, dx);
-                float edge = 0.9f + 0.05f * std::sin(angle * 3.0f + frame * 1.7f) +
-                             0.04f * std::sin(angle * 5.0f + frame);
-                float falloff = clamp01(1.0f - r / edge);
-                float lumps = fractalNoise(x / 3.0f + frame * 4.0f, y / 3.0f, 0, 0, 3, seed);
-                float v = std::pow(falloff, 1.1f) * (0.75f + 0.4f * lumps);
-                img.set(frame * 16 + x, y, Colour{v * 0.86f, v * 0.86f, v * 0.86f});
+                float px = x + 0.5f, py = y + 0.5f;
+                float density = 0.0f;
+                for (const Billow& b : billows) {
+                    float dx = px - b.x, dy = py - b.y;
+                    density +=
+                        b.weight * std::exp(-(dx * dx + dy * dy) / (2.0f * b.radius * b.radius));
+                }
+                // Wisps inside the puff, and an edge that thins out smoothly to nothing well inside
+                // the frame, so no sprite shows its square.
+                float wisps = fractalNoise(px / 4.0f + frame * 4.0f, py / 4.0f, 0, 0, 3, seed + 4u);
+                float r = std::sqrt((px - 8.0f) * (px - 8.0f) + (py - 8.0f) * (py - 8.0f));
+                float fade = smoothStep((7.5f - r) / 4.5f);
+                float v = (1.0f - std::exp(-0.85f * density * (0.5f + 0.9f * wisps))) * fade;
+                img.set(frame * 16 + x, y, Colour{v * 0.92f, v * 0.92f, v * 0.92f});
             }
         }
     }

@@ -46,6 +46,20 @@ Colour Image::get(int32_t x, int32_t y) const {
     return Colour{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
 }
 
+Colour Image::sample(float s, float t) const {
+    float fx = s * static_cast<float>(width) - 0.5f, fy = t * static_cast<float>(height) - 0.5f;
+    float x0 = std::floor(fx), y0 = std::floor(fy);
+    float ax = fx - x0, ay = fy - y0;
+    auto wrapped = [](float v, int32_t size) {
+        int32_t i = static_cast<int32_t>(v) % size;
+        return i < 0 ? i + size : i;
+    };
+    int32_t xa = wrapped(x0, width), xb = (xa + 1) % width;
+    int32_t ya = wrapped(y0, height), yb = (ya + 1) % height;
+    Colour top = mix(get(xa, ya), get(xb, ya), ax), bottom = mix(get(xa, yb), get(xb, yb), ax);
+    return mix(top, bottom, ay);
+}
+
 void Image::blend(int32_t x, int32_t y, Colour c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height || coverage <= 0.0f) return;
     uint8_t* p = at(x, y);

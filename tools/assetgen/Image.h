@@ -38,6 +38,8 @@ struct Image {
     // Stores a colour (channels clamped to 0..1) and, for RGBA, an alpha.
     void set(int32_t x, int32_t y, Colour c, float alpha = 1.0f);
     Colour get(int32_t x, int32_t y) const;
+    // Bilinear sample at texture coordinates (s right, t down), the picture repeating both ways.
+    Colour sample(float s, float t) const;
     // Blends a colour over the pixel with the given coverage (0 keeps it, 1 replaces it).
     void blend(int32_t x, int32_t y, Colour c, float coverage);
     // The rows in the opposite order: bottom row first, as TGA and BMP files and OpenGL store them.

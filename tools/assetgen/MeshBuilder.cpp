@@ -46,8 +46,14 @@ void MeshBuilder::beginGroup(const std::string& name, int8_t material) {
 }
 
 uint16_t MeshBuilder::vertex(Vec3 position, int8_t bone) {
+    auto index = static_cast<uint16_t>(vertices.size());
+    if (weld) {
+        auto found =
+            welded.emplace(std::make_tuple(position.x, position.y, position.z, bone), index);
+        if (!found.second) return found.first->second;
+    }
     vertices.push_back(Vertex{position, bone});
-    return static_cast<uint16_t>(vertices.size() - 1);
+    return index;
 }
 
 void MeshBuilder::triangle(uint16_t a, uint16_t b, uint16_t c, Uv ua, Uv ub, Uv uc,
@@ -128,19 +134,18 @@ void MeshBuilder::loft(const std::vector<Ring>& rings, int32_t segments, const U
     }
 }
 
-void MeshBuilder::box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof, bool bottom) {
+void MeshBuilder::walls(Vec3 lo, Vec3 hi, float unitsPerRepeat, float tReference) {
     float u = 1.0f / unitsPerRepeat;
-    Vec3 c[8];
-    for (int i = 0; i < 8; ++i) {
-        c[i] = vec3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-    }
+    auto corner = [&](int i) {
+        return vec3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    };
     // One vertex set per face keeps every face's corners to itself.
-    auto face = [&](int a, int b, int cc, int d, float width, uint8_t smoothing, float along0) {
-        uint16_t ia = vertex(c[a], -1), ib = vertex(c[b], -1), ic = vertex(c[cc], -1),
-                 id = vertex(c[d], -1);
+    auto face = [&](int a, int b, int c, int d, float width, uint8_t smoothing, float along0) {
+        uint16_t ia = vertex(corner(a), -1), ib = vertex(corner(b), -1), ic = vertex(corner(c), -1),
+                 id = vertex(corner(d), -1);
         float s0 = along0 * u, s1 = (along0 + width) * u;
         // t runs down the picture, so the top of a wall takes the smaller t.
-        float tLo = -lo.y * u, tHi = -hi.y * u;
+        float tLo = (tReference - lo.y) * u, tHi = (tReference - hi.y) * u;
         quad(ia, ib, ic, id, Uv{s0, tLo}, Uv{s1, tLo}, Uv{s1, tHi}, Uv{s0, tHi}, smoothing);
     };
     float dx = hi.x - lo.x, dz = hi.z - lo.z;
@@ -148,14 +153,22 @@ void MeshBuilder::box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof
     face(1, 0, 2, 3, dx, 2, -hi.x);  // -z
     face(5, 1, 3, 7, dz, 3, -hi.z);  // +x
     face(0, 4, 6, 2, dz, 4, lo.z);   // -x
-    uint16_t t0 = vertex(c[2], -1), t1 = vertex(c[6], -1), t2 = vertex(c[7], -1),
-             t3 = vertex(c[3], -1);
-    quad(t0, t1, t2, t3, roof.at(0, 0), roof.at(0, 1), roof.at(1, 1), roof.at(1, 0), 5);
-    if (bottom) {
-        uint16_t b0 = vertex(c[0], -1), b1 = vertex(c[1], -1), b2 = vertex(c[5], -1),
-                 b3 = vertex(c[4], -1);
-        quad(b0, b1, b2, b3, roof.at(0, 0), roof.at(1, 0), roof.at(1, 1), roof.at(0, 1), 6);
+}
+
+void MeshBuilder::lid(Vec3 lo, Vec3 hi, float y, const UvRect& rect, bool up) {
+    uint16_t a = vertex(vec3(lo.x, y, lo.z), -1), b = vertex(vec3(lo.x, y, hi.z), -1),
+             c = vertex(vec3(hi.x, y, hi.z), -1), d = vertex(vec3(hi.x, y, lo.z), -1);
+    if (up) {
+        quad(a, b, c, d, rect.at(0, 0), rect.at(0, 1), rect.at(1, 1), rect.at(1, 0), 5);
+    } else {
+        quad(a, d, c, b, rect.at(0, 0), rect.at(1, 0), rect.at(1, 1), rect.at(0, 1), 6);
     }
+}
+
+void MeshBuilder::box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof, bool bottom) {
+    walls(lo, hi, unitsPerRepeat, 0.0f);
+    lid(lo, hi, hi.y, roof, true);
+    if (bottom) lid(lo, hi, lo.y, roof, false);
 }
 
 void MeshBuilder::computeNormals() {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/math/Vec3.h"
@@ -75,6 +77,10 @@ struct MeshBuilder {
     // Set while building the mirror image of a part: every triangle is wound the other way so
     // that it still faces outwards.
     bool mirrored = false;
+    // Set for scenery: a vertex at the position (and joint) of an earlier one is that one, so that
+    // faces meeting at a corner share it. Their normals stay apart by smoothing group.
+    bool weld = false;
+    std::map<std::tuple<float, float, float, int8_t>, uint16_t> welded;
 
     void beginGroup(const std::string& name, int8_t material);
     uint16_t vertex(Vec3 position, int8_t bone);
@@ -95,6 +101,12 @@ struct MeshBuilder {
     // Side faces map `unitsPerRepeat` world units onto one texture repeat; the top maps into
     // `roof`.
     void box(Vec3 lo, Vec3 hi, float unitsPerRepeat, const UvRect& roof, bool bottom);
+    // The four side faces of that box alone, t counted from the height `tReference` (a wall's
+    // texture can start at its top).
+    void walls(Vec3 lo, Vec3 hi, float unitsPerRepeat, float tReference);
+    // A horizontal rectangle at height y over lo..hi in x and z, facing up or down, mapped onto
+    // `rect` (s along x, t along z).
+    void lid(Vec3 lo, Vec3 hi, float y, const UvRect& rect, bool up);
 
     void computeNormals();
     // Fills an empty model with the geometry and materials; joints and animation are the caller's.

@@ -1,5 +1,6 @@
 #include "assetgen/Noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace es {
@@ -32,6 +33,8 @@ uint32_t hash3(int32_t x, int32_t y, uint32_t seed) {
 float hashUnit(int32_t x, int32_t y, uint32_t seed) {
     return static_cast<float>(hash3(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
+
+float smoothStep(float v) { return smooth(std::min(1.0f, std::max(0.0f, v))); }
 
 float valueNoise(float x, float y, int32_t periodX, int32_t periodY, uint32_t seed) {
     float fx = std::floor(x);

@@ -11,6 +11,8 @@ namespace es {
 uint32_t hash3(int32_t x, int32_t y, uint32_t seed);
 // Uniform float in [0, 1) from a hash.
 float hashUnit(int32_t x, int32_t y, uint32_t seed);
+// 0 up to 0, 1 from 1 on, and the smooth cubic between: for soft edges and fades.
+float smoothStep(float v);
 
 // Smooth value noise in [0, 1] on a lattice that repeats every periodX by periodY cells.
 float valueNoise(float x, float y, int32_t periodX, int32_t periodY, uint32_t seed);

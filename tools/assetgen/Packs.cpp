@@ -107,8 +107,13 @@ bool makeSkyPack(std::vector<uint8_t>& out) {
     if (!buildSkyModel(model)) return false;
     PackWriter pack;
     nameTexture(model, 0, "green gloomy sky", TextureKind::Jpeg);
+    nameTexture(model, 1, "horizon haze", TextureKind::Jpeg);
     if (!addModel(pack, model)) return false;
-    if (!addTexture(pack, makeSkyTexture(), TextureKind::Jpeg, kAlphaOpaque)) return false;
+    Image clouds = makeSkyTexture();
+    if (!addTexture(pack, clouds, TextureKind::Jpeg, kAlphaOpaque) ||
+        !addTexture(pack, makeHazeTexture(clouds), TextureKind::Jpeg, kAlphaOpaque)) {
+        return false;
+    }
     return pack.write(out);
 }
 
