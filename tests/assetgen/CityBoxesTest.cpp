@@ -22,7 +22,7 @@ const RecordedBox kRecordedBoxes[] = {
 TEST(CityBoxes, BuildingGroupsKeepTheirOrderAndExtents) {
     RecordingPlatform platform;
     ShippedPack city;
-    ASSERT_TRUE(loadShippedPack("c.kvr", platform, city)) << "c.kvr in " << dataFolder();
+    ASSERT_TRUE(loadShippedPack("c.kvr", platform, city)) << "c.kvr in " << shippedData();
     const Ms3dModel& model = city.model;
     size_t box = 0;
     for (int32_t g = 0; g < model.numGroups; ++g) {
