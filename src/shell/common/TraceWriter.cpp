@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "scene/CameraDirector.h"
 #include "scene/Scene.h"
+#include "shell/common/OutputFile.h"
 #include "world/Dragon.h"
 #include "world/World.h"
 
@@ -135,12 +136,6 @@ void TraceWriter::writeFrame(int64_t frame, double dt, const Scene& scene) {
     if (file) writeTraceLine(file, frame, dt, scene);
 }
 
-bool TraceWriter::close() {
-    if (!file) return true;
-    const bool good = std::ferror(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return good && closed;
-}
+bool TraceWriter::close() { return closeOutputFile(file); }
 
 }  // namespace es

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/common/OutputFile.h"
+
 namespace es {
 
 namespace {
@@ -26,13 +28,7 @@ void FrameDeltaRecord::write(double delta) {
     if (file) std::fprintf(file, "%.17g\n", delta);
 }
 
-bool FrameDeltaRecord::close() {
-    if (!file) return true;
-    const bool good = std::ferror(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return good && closed;
-}
+bool FrameDeltaRecord::close() { return closeOutputFile(file); }
 
 bool readFrameDeltas(const char* path, std::vector<double>& deltas, std::string& error) {
     deltas.clear();

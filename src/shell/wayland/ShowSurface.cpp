@@ -1,6 +1,7 @@
 #include "shell/wayland/ShowSurface.h"
 
 #include "shell/wayland/EglWindowContext.h"
+#include "shell/wayland/ProtocolObject.h"
 #include "shell/wayland/WaylandOutput.h"
 
 #include <wayland-client.h>
@@ -152,20 +153,13 @@ void ShowSurface::requestFrame() {
 
 void ShowSurface::destroy(const EglWindowContext& egl) {
     egl.destroySurface(eglSurface);
-    if (eglWindow) wl_egl_window_destroy(eglWindow);
-    if (frameCallback) wl_callback_destroy(frameCallback);
-    if (decoration) zxdg_toplevel_decoration_v1_destroy(decoration);
-    if (toplevel) xdg_toplevel_destroy(toplevel);
-    if (xdgSurface) xdg_surface_destroy(xdgSurface);
-    if (layer) zwlr_layer_surface_v1_destroy(layer);
-    if (surface) wl_surface_destroy(surface);
-    eglWindow = nullptr;
-    frameCallback = nullptr;
-    decoration = nullptr;
-    toplevel = nullptr;
-    xdgSurface = nullptr;
-    layer = nullptr;
-    surface = nullptr;
+    destroyProtocolObject(eglWindow, wl_egl_window_destroy);
+    destroyProtocolObject(frameCallback, wl_callback_destroy);
+    destroyProtocolObject(decoration, zxdg_toplevel_decoration_v1_destroy);
+    destroyProtocolObject(toplevel, xdg_toplevel_destroy);
+    destroyProtocolObject(xdgSurface, xdg_surface_destroy);
+    destroyProtocolObject(layer, zwlr_layer_surface_v1_destroy);
+    destroyProtocolObject(surface, wl_surface_destroy);
 }
 
 }  // namespace es

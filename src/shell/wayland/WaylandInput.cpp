@@ -1,6 +1,7 @@
 #include "shell/wayland/WaylandInput.h"
 
 #include "shell/common/MotionTolerance.h"
+#include "shell/wayland/ProtocolObject.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -173,16 +174,11 @@ void WaylandInput::keyPressed(uint32_t key) {
 }
 
 void WaylandInput::release() {
-    if (keyboard) wl_keyboard_destroy(keyboard);
-    keyboard = nullptr;
-    if (pointer) wl_pointer_destroy(pointer);
-    pointer = nullptr;
-    if (seat) wl_seat_destroy(seat);
-    seat = nullptr;
-    if (state) xkb_state_unref(state);
-    state = nullptr;
-    if (keymap) xkb_keymap_unref(keymap);
-    keymap = nullptr;
+    destroyProtocolObject(keyboard, wl_keyboard_destroy);
+    destroyProtocolObject(pointer, wl_pointer_destroy);
+    destroyProtocolObject(seat, wl_seat_destroy);
+    destroyProtocolObject(state, xkb_state_unref);
+    destroyProtocolObject(keymap, xkb_keymap_unref);
     if (xkb) xkb_context_unref(xkb);
     xkb = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include "shell/wayland/ProtocolObject.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <algorithm>
@@ -102,8 +103,7 @@ void WaylandOutput::watch(zxdg_output_manager_v1* manager) {
 }
 
 void WaylandOutput::release() {
-    if (xdgOutput) zxdg_output_v1_destroy(xdgOutput);
-    xdgOutput = nullptr;
+    destroyProtocolObject(xdgOutput, zxdg_output_v1_destroy);
     if (output && wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
         wl_output_release(output);
     else if (output)

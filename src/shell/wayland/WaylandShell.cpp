@@ -11,6 +11,7 @@
 #include "shell/wayland/EglWindowContext.h"
 #include "shell/wayland/FpsText.h"
 #include "shell/wayland/OutputLayout.h"
+#include "shell/wayland/ProtocolObject.h"
 #include "shell/wayland/ShowSurface.h"
 #include "shell/wayland/SpanTarget.h"
 #include "shell/wayland/WaylandInput.h"
@@ -591,18 +592,12 @@ void WaylandShell::teardown() {
         delete output;
     }
     outputs.clear();
-    if (outputManager) zxdg_output_manager_v1_destroy(outputManager);
-    if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
-    if (layerShell) zwlr_layer_shell_v1_destroy(layerShell);
-    if (wmBase) xdg_wm_base_destroy(wmBase);
-    if (compositor) wl_compositor_destroy(compositor);
-    if (registry) wl_registry_destroy(registry);
-    outputManager = nullptr;
-    decorations = nullptr;
-    layerShell = nullptr;
-    wmBase = nullptr;
-    compositor = nullptr;
-    registry = nullptr;
+    destroyProtocolObject(outputManager, zxdg_output_manager_v1_destroy);
+    destroyProtocolObject(decorations, zxdg_decoration_manager_v1_destroy);
+    destroyProtocolObject(layerShell, zwlr_layer_shell_v1_destroy);
+    destroyProtocolObject(wmBase, xdg_wm_base_destroy);
+    destroyProtocolObject(compositor, wl_compositor_destroy);
+    destroyProtocolObject(registry, wl_registry_destroy);
     if (display) {
         wl_display_flush(display);
         wl_display_disconnect(display);
