@@ -9,74 +9,63 @@ namespace es {
 namespace {
 
 struct Stroke {
-    float x0, y0, x1, y1;  // glyph grid: x 0..4, y 0 (baseline) .. 6 (cap height), 8 ascenders
+    float x0, y0, x1, y1;
 };
 
+struct Point {
+    float x, y;  // glyph grid: x 0..4, y 0 (baseline) .. 6 (cap height), 8 ascenders
+};
+
+// Each line a run of points, drawn as the strokes between neighbours.
 struct Glyph {
     char c;
     float advance;
-    std::vector<Stroke> strokes;
+    std::vector<std::vector<Point>> lines;
 };
 
 // Upper case E and lower case letters of the name and of a few captions.
 const std::vector<Glyph>& glyphs() {
     static const std::vector<Glyph> table = {
-        {'E', 4.2f, {{0, 0, 0, 6}, {0, 6, 3.6f, 6}, {0, 3.1f, 2.8f, 3.1f}, {0, 0, 3.6f, 0}}},
+        {'E', 4.2f, {{{0, 0}, {0, 6}, {3.6f, 6}}, {{0, 3.1f}, {2.8f, 3.1f}}, {{0, 0}, {3.6f, 0}}}},
         {'m',
          5.4f,
-         {{0, 0, 0, 4},
-          {0, 3, 0.8f, 4},
-          {0.8f, 4, 1.8f, 4},
-          {1.8f, 4, 2.4f, 3},
-          {2.4f, 3, 2.4f, 0},
-          {2.4f, 3, 3.2f, 4},
-          {3.2f, 4, 4.2f, 4},
-          {4.2f, 4, 4.8f, 3},
-          {4.8f, 3, 4.8f, 0}}},
+         {{{0, 0}, {0, 4}},
+          {{0, 3}, {0.8f, 4}, {1.8f, 4}, {2.4f, 3}, {2.4f, 0}},
+          {{2.4f, 3}, {3.2f, 4}, {4.2f, 4}, {4.8f, 3}, {4.8f, 0}}}},
         {'b',
          4.0f,
-         {{0, 0, 0, 7},
-          {0, 3, 1, 4},
-          {1, 4, 2.4f, 4},
-          {2.4f, 4, 3.2f, 3},
-          {3.2f, 3, 3.2f, 1},
-          {3.2f, 1, 2.4f, 0},
-          {2.4f, 0, 1, 0},
-          {1, 0, 0, 1}}},
+         {{{0, 0}, {0, 7}},
+          {{0, 3}, {1, 4}, {2.4f, 4}, {3.2f, 3}, {3.2f, 1}, {2.4f, 0}, {1, 0}, {0, 1}}}},
         {'e',
          3.9f,
-         {{0.1f, 2, 3.1f, 2},
-          {3.1f, 2, 3.1f, 3},
-          {3.1f, 3, 2.2f, 4},
-          {2.2f, 4, 0.9f, 4},
-          {0.9f, 4, 0, 3},
-          {0, 3, 0, 1},
-          {0, 1, 0.9f, 0},
-          {0.9f, 0, 2.4f, 0},
-          {2.4f, 0, 3.1f, 0.6f}}},
-        {'r', 2.9f, {{0, 0, 0, 4}, {0, 2.6f, 1.2f, 3.8f}, {1.2f, 3.8f, 2.5f, 4}}},
+         {{{0.1f, 2},
+           {3.1f, 2},
+           {3.1f, 3},
+           {2.2f, 4},
+           {0.9f, 4},
+           {0, 3},
+           {0, 1},
+           {0.9f, 0},
+           {2.4f, 0},
+           {3.1f, 0.6f}}}},
+        {'r', 2.9f, {{{0, 0}, {0, 4}}, {{0, 2.6f}, {1.2f, 3.8f}, {2.5f, 4}}}},
         {'s',
          3.5f,
-         {{2.9f, 3.6f, 2.2f, 4},
-          {2.2f, 4, 0.8f, 4},
-          {0.8f, 4, 0.1f, 3.3f},
-          {0.1f, 3.3f, 0.6f, 2.4f},
-          {0.6f, 2.4f, 2.4f, 1.7f},
-          {2.4f, 1.7f, 3.0f, 0.9f},
-          {3.0f, 0.9f, 2.3f, 0},
-          {2.3f, 0, 0.8f, 0},
-          {0.8f, 0, 0, 0.5f}}},
+         {{{2.9f, 3.6f},
+           {2.2f, 4},
+           {0.8f, 4},
+           {0.1f, 3.3f},
+           {0.6f, 2.4f},
+           {2.4f, 1.7f},
+           {3.0f, 0.9f},
+           {2.3f, 0},
+           {0.8f, 0},
+           {0, 0.5f}}}},
         {'p',
          4.0f,
-         {{0, -2.2f, 0, 4},
-          {0, 3, 1, 4},
-          {1, 4, 2.4f, 4},
-          {2.4f, 4, 3.2f, 3},
-          {3.2f, 3, 3.2f, 1},
-          {3.2f, 1, 2.4f, 0},
-          {2.4f, 0, 1, 0},
-          {1, 0, 0, 1}}},
-        {'i', 1.6f, {{0.3f, 0, 0.3f, 4}, {0.3f, 5.3f, 0.3f, 5.7f}}},
+         {{{0, -2.2f}, {0, 4}},
+          {{0, 3}, {1, 4}, {2.4f, 4}, {3.2f, 3}, {3.2f, 1}, {2.4f, 0}, {1, 0}, {0, 1}}}},
+        {'i', 1.6f, {{{0.3f, 0}, {0.3f, 4}}, {{0.3f, 5.3f}, {0.3f, 5.7f}}}},
         {' ', 2.0f, {}},
     };
     return table;
@@ -122,9 +111,13 @@ float drawText(Image& image, const std::string& text, float x, float y, float si
         }
         // Strokes in pixel space.
         std::vector<Stroke> strokes;
-        for (const Stroke& s : g->strokes) {
-            strokes.push_back(
-                Stroke{pen + s.x0 * scale, y - s.y0 * scale, pen + s.x1 * scale, y - s.y1 * scale});
+        for (const std::vector<Point>& line : g->lines) {
+            for (size_t i = 1; i < line.size(); ++i) {
+                const Point& a = line[i - 1];
+                const Point& b = line[i];
+                strokes.push_back(
+                    Stroke{pen + a.x * scale, y - a.y * scale, pen + b.x * scale, y - b.y * scale});
+            }
         }
         float half = weight * 0.5f;
         int32_t x0 = static_cast<int32_t>(std::floor(pen - weight)),
