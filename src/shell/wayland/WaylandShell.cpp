@@ -1,5 +1,6 @@
 #include "shell/wayland/WaylandShell.h"
 
+#include "shell/linux/EglSoftware.h"
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
@@ -66,6 +67,7 @@ struct WaylandShell {
     bool showStarted = false;
     SpanTarget span;
     bool spanning = false;  // draws through the span target
+    bool software = false;  // EGL draws with a software renderer
     FpsText fps;
     bool compositorGone = false;
     bool failed = false;
@@ -366,7 +368,9 @@ bool WaylandShell::start() {
         ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
         return false;
     }
-    log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    software = eglDrawsInSoftware(egl.display);
+    log.say("%s (%s)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            software ? "software" : "hardware");
     // The view's real size follows from the layout below.
     if (!show.start(kDefaultWidth, kDefaultHeight, session.settings, session.platform,
                     readAhead.finish()))
@@ -488,9 +492,9 @@ bool WaylandShell::roundtrip() {
 }
 
 void WaylandShell::runLoop() {
-    FramePacer pacer;
-    pacer.period = options.framePeriod(true);
-    log.say("frames every %.3f s, paced by the compositor", pacer.period);
+    // Frame callbacks stay on: a hidden output draws nothing, whatever the period.
+    FramePacer pacer = framePacer(options, true, software);
+    log.say("frames every %.3f s at most, at the compositor's frame callbacks", pacer.period);
     pacer.start(show.clock.now());
     while (!ending()) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -505,8 +509,7 @@ void WaylandShell::runLoop() {
         const bool due = frameDue();
         if (due && pacer.due(now)) {
             frame();
-            // The overrun is measured from the frame's start.
-            pacer.framed(now);
+            pacer.framed(now, show.clock.now());
             if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
             continue;
         }

@@ -40,6 +40,7 @@ struct X11Shell {
     PackReadAhead readAhead;  // from before the display is opened to the show's start
     FpsOverlay fps;
     bool swapControl = false;
+    bool software = false;  // the context draws with a software renderer
     bool quit = false;
 
     X11Shell(const ShellOptions& o, LinuxSession& s) : options(o), session(s) {
@@ -92,8 +93,10 @@ bool X11Shell::startShow() {
     if (options.showFps && !fps.create(host.display))
         ShellLog::error("no \"fixed\" font for the frame rate");
     swapControl = glx.enableSwapControl(host.screen);
-    log.say("swap control %s; frames every %.3f s", swapControl ? "on" : "not available",
-            options.framePeriod(swapControl));
+    software = glx.drawsInSoftware(host.screen);
+    log.say("swap control %s; %s renderer; frames every %.3f s",
+            swapControl ? "on" : "not available", software ? "software" : "hardware",
+            options.framePeriod(swapControl, software));
     return true;
 }
 
@@ -182,8 +185,7 @@ void X11Shell::handle(const XEvent& event) {
 void X11Shell::runLoop() {
     Display* display = host.display;
     const int connection = ConnectionNumber(display);
-    FramePacer pacer;
-    pacer.period = options.framePeriod(swapControl);
+    FramePacer pacer = framePacer(options, swapControl, software);
     pacer.start(show.clock.now());
     while (!ending()) {
         while (!ending() && XPending(display)) {
@@ -200,8 +202,7 @@ void X11Shell::runLoop() {
             continue;
         }
         frame();
-        // The overrun is measured from the frame's end.
-        pacer.framed(show.clock.now());
+        pacer.framed(now, show.clock.now());
     }
     if (StopSignal::raised()) log.say("stopped by a signal");
     // Drawing into a window that was just destroyed fails before its DestroyNotify arrives.
