@@ -112,10 +112,10 @@ echo "Xvfb $DISPLAY${wayland:+ and headless sway} at $size; LP_NUM_THREADS $lp; 
 glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer' || true
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
 echo
-format='| %-26s | %6s | %6s | %6s | %8s | %6s | %6s | %6s | %6s |\n'
+format='| %-27s | %6s | %-11s | %7s | %8s | %5s | %5s | %6s | %7s |\n'
 printf "$format" saver "paced" "" unpaced "" "fps" "CPU" "peak" "1st"
-printf "$format" "" fps "CPU %" fps "CPU ms/f" "p/u" "p/u" "RSS MB" "swap ms"
-printf '|----------------------------|--------|--------|--------|----------|--------|--------|--------|--------|\n'
+printf "$format" "" fps "CPU % range" fps "CPU ms/f" "p/u" "p/u" "RSS MB" "swap ms"
+printf '|-----------------------------|--------|-------------|---------|----------|-------|-------|--------|---------|\n'
 # The paced rows come first, then the unpaced ones in the same order.
 half=$(( ${#rows[@]} / 2 ))
 for index in $(seq 0 $((half - 1))); do
@@ -123,17 +123,21 @@ for index in $(seq 0 $((half - 1))); do
   paced="$work/figures-$index" unpaced="$work/figures-$((index + half))"
   pfps=$(median "$paced" '$1 / $2')
   pload=$(median "$paced" '$3 * 100 / $2')
+  prange=$(awk '{ l = $3 * 100 / $2; if (NR == 1 || l < lo) lo = l; if (NR == 1 || l > hi) hi = l }
+    END { if (NR) printf "%.0f-%.0f", lo, hi }' "$paced")
   ufps=$(median "$unpaced" '$1 / $2')
   uload=$(median "$unpaced" '$3 * 100 / $2')
   ucost=$(median "$unpaced" '$3 * 1000 / $1')
   rss=$(median "$paced" '$4 / 1024')
   first=$(median "$paced" '$5')
   awk -v n="${fields[0]}" -v pf="$pfps" -v pl="$pload" -v uf="$ufps" -v ul="$uload" \
-      -v uc="$ucost" -v r="$rss" -v s="$first" -v f="$format" 'BEGIN {
-    printf f, n, sprintf("%.1f", pf), sprintf("%.0f", pl), sprintf("%.1f", uf),
+      -v uc="$ucost" -v r="$rss" -v s="$first" -v f="$format" -v pr="$prange" 'BEGIN {
+    printf f, n, sprintf("%.1f", pf), sprintf("%.0f %s", pl, pr), sprintf("%.1f", uf),
       sprintf("%.1f", uc), (uf > 0 ? sprintf("%.2f", pf / uf) : "-"),
       (ul > 0 ? sprintf("%.2f", pl / ul) : "-"), sprintf("%.0f", r), sprintf("%.0f", s) }'
 done
 echo
-echo "CPU % counts every thread (100 = one core). p/u: paced over unpaced, frame rate and CPU %."
+echo "CPU % counts every thread (100 = one core), median and range over the runs. p/u: paced over"
+echo "unpaced, frame rate and CPU %. Wayland frames wait for the compositor's frame callbacks even"
+echo "unpaced, so its unpaced rate stops at the output's refresh (60 Hz)."
 echo "Peak RSS and launch to the first swap are the paced runs'."
