@@ -4,28 +4,51 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/gl.h"
 #include "shell/linux/EglConfigChoice.h"
-#include "shell/linux/EglSoftware.h"
-#include "shell/linux/ExtensionList.h"
 
 namespace es {
 
 namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + length, name)) {
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+bool isSoftwareDevice(EGLDeviceEXT device) {
+    auto queryDeviceString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(
+        eglGetProcAddress("eglQueryDeviceStringEXT"));
+    return queryDeviceString &&
+           hasExtension(queryDeviceString(device, EGL_EXTENSIONS), "EGL_MESA_device_software");
+}
+
+// The surfaceless platform draws on the first GPU it finds; only Mesa's software renderer gives
+// the same pixels on every machine (the title picture is shipped data), so a GPU's is refused.
+bool drawsInSoftware(EGLDisplay display) {
+    auto queryDisplayAttrib = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(
+        eglGetProcAddress("eglQueryDisplayAttribEXT"));
+    EGLAttrib device = 0;
+    return queryDisplayAttrib && queryDisplayAttrib(display, EGL_DEVICE_EXT, &device) &&
+           isSoftwareDevice(reinterpret_cast<EGLDeviceEXT>(device));
+}
 
 EGLDisplay initialized(EGLDisplay display) {
     if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) return display;
     return EGL_NO_DISPLAY;
 }
 
-// The surfaceless platform draws on the first GPU it finds; only Mesa's software renderer gives
-// the same pixels on every machine (the title picture is shipped data), so a GPU's is refused.
 EGLDisplay surfacelessDisplay(const char* clientExtensions) {
     if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) return EGL_NO_DISPLAY;
     const EGLDisplay display = initialized(
         eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
-    if (display == EGL_NO_DISPLAY || eglDrawsInSoftware(display)) return display;
+    if (display == EGL_NO_DISPLAY || drawsInSoftware(display)) return display;
     eglTerminate(display);
     return EGL_NO_DISPLAY;
 }
@@ -38,7 +61,7 @@ EGLDisplay softwareDeviceDisplay(const char* clientExtensions) {
     EGLint count = 0;
     if (!queryDevices || !queryDevices(16, devices, &count)) return EGL_NO_DISPLAY;
     for (EGLint i = 0; i < count; ++i) {
-        if (eglDeviceIsSoftware(devices[i]))
+        if (isSoftwareDevice(devices[i]))
             return initialized(eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr));
     }
     return EGL_NO_DISPLAY;

@@ -1,9 +1,9 @@
 #include "shell/wayland/WaylandShell.h"
 
-#include "shell/linux/EglSoftware.h"
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RendererKind.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -67,7 +67,7 @@ struct WaylandShell {
     bool showStarted = false;
     SpanTarget span;
     bool spanning = false;  // draws through the span target
-    bool software = false;  // EGL draws with a software renderer
+    bool software = false;  // the context draws with a software renderer
     FpsText fps;
     bool compositorGone = false;
     bool failed = false;
@@ -368,7 +368,7 @@ bool WaylandShell::start() {
         ShellLog::error("EGL cannot make the OpenGL context current (0x%x)", eglGetError());
         return false;
     }
-    software = eglDrawsInSoftware(egl.display);
+    software = currentRendererKind() == RendererKind::Software;
     log.say("%s (%s)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             software ? "software" : "hardware");
     // The view's real size follows from the layout below.

@@ -2,7 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "shell/linux/ExtensionList.h"
+#include <cstring>
+
 #include "shell/x11/GlxConfigChoice.h"
 #include "shell/x11/X11ErrorTrap.h"
 
@@ -11,6 +12,16 @@ namespace es {
 namespace {
 
 constexpr const char* kGlWindowTitle = "Emberspire OpenGL";
+
+bool hasExtension(const char* list, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = list; at && (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
+}
 
 // A GLX entry point as its own pointer type; null when the library lacks it.
 template <typename Function>
@@ -184,15 +195,6 @@ bool GlxWindow::enableSwapControl(int screen) {
     }
     if (endTrap(display)) refused = true;
     return asked && !refused;
-}
-
-bool GlxWindow::drawsInSoftware(int screen) const {
-    if (!hasExtension(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
-        return false;
-    auto query = glxFunction<PFNGLXQUERYCURRENTRENDERERINTEGERMESAPROC>(
-        "glXQueryCurrentRendererIntegerMESA");
-    unsigned int accelerated = 1;
-    return query && query(GLX_RENDERER_ACCELERATED_MESA, &accelerated) && accelerated == 0;
 }
 
 void GlxWindow::resize(int width, int height) {

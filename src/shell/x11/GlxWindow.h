@@ -24,10 +24,6 @@ struct GlxWindow {
                 bool lowered, const ShellLog& log);
     // Asks for one frame a swap; true when the server agreed, so the swaps pace the frames.
     bool enableSwapControl(int screen);
-    // With the context current: whether it draws with a software renderer, by the driver's own
-    // answer (GLX_MESA_query_renderer's "accelerated"); a driver without that query is taken
-    // for hardware.
-    bool drawsInSoftware(int screen) const;
     void resize(int width, int height);
     void present();
     // Releases the context and destroys the window, unless the host took it with it; safe to

@@ -5,6 +5,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RendererKind.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
 #include "shell/linux/StopSignal.h"
@@ -93,7 +94,7 @@ bool X11Shell::startShow() {
     if (options.showFps && !fps.create(host.display))
         ShellLog::error("no \"fixed\" font for the frame rate");
     swapControl = glx.enableSwapControl(host.screen);
-    software = glx.drawsInSoftware(host.screen);
+    software = currentRendererKind() == RendererKind::Software;
     log.say("swap control %s; %s renderer; frames every %.3f s",
             swapControl ? "on" : "not available", software ? "software" : "hardware",
             options.framePeriod(swapControl, software));
