@@ -10,6 +10,7 @@ namespace es {
 namespace {
 
 constexpr double kTimerPeriod = 0.033;
+constexpr double kDisplayFrameRateCap = 60.0;  // a hardware renderer's pace, whatever the display's
 constexpr int64_t kMaxDelayMicroseconds = 10000000;
 constexpr double kMaxFrameRate = 1000.0;
 constexpr int64_t kMaxWindowId = 0xFFFFFFFF;  // X ids are 32-bit
@@ -139,10 +140,10 @@ bool ShellOptions::parse(int argc, const char* const* argv, std::string& error) 
     return true;
 }
 
-double ShellOptions::framePeriod(bool swapControl) const {
+double ShellOptions::framePeriod(bool displayPaces, bool softwareRenderer) const {
     if (hasDelay) return static_cast<double>(delayMicroseconds) / 1e6;
     if (hasMaxFps) return 1.0 / maxFps;
-    return swapControl ? 0.0 : kTimerPeriod;
+    return displayPaces && !softwareRenderer ? 1.0 / kDisplayFrameRateCap : kTimerPeriod;
 }
 
 const char* ShellOptions::usage() {

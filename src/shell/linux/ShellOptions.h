@@ -49,8 +49,9 @@ struct ShellOptions {
     bool parse(int argc, const char* const* argv, std::string& error);
 
     // The pause between frame starts in seconds, 0 for back to back: -delay, else --max-fps, else
-    // the 33 ms timer when the system offers no swap control to pace frames by.
-    double framePeriod(bool swapControl) const;
+    // the 33 ms timer; a hardware renderer whose frames the display paces (swap control, frame
+    // callbacks) follows the display's refresh instead, but not past 60 frames a second.
+    double framePeriod(bool displayPaces, bool softwareRenderer) const;
 
     static const char* usage();
     // The display-system options, printed after the settings overrides.

@@ -4,6 +4,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RendererKind.h"
 #include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
@@ -76,6 +77,7 @@ struct WaylandShell {
     SpanTarget span;
     bool spanning = false;    // draws through the span target
     int32_t samples = 0;      // per pixel of the span target
+    bool software = false;    // the context draws with a software renderer
     bool recordLost = false;  // the trace or the frame deltas could not all be written
     FpsText fpsText;
     bool compositorGone = false;
@@ -408,7 +410,9 @@ bool WaylandShell::start() {
     if (!roundtrip()) return false;
     settle();
     if (!egl.makeCurrent(EGL_NO_SURFACE)) return false;
-    log.say("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    software = currentRendererKind() == RendererKind::Software;
+    log.say("%s (%s)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            software ? "software" : "hardware");
     samples = samplesFor(options.run.askedSamples(session.samples), currentRendererKind());
     log.say("%d samples per pixel", samples);
     // The view's real size follows from the layout below.
@@ -543,9 +547,9 @@ bool WaylandShell::roundtrip() {
 }
 
 void WaylandShell::runLoop() {
-    FramePacer pacer;
-    pacer.period = options.framePeriod(true);
-    log.say("frames every %.3f s, paced by the compositor", pacer.period);
+    // Frame callbacks stay on: a hidden output draws nothing, whatever the period.
+    FramePacer pacer = framePacer(options, true, software);
+    log.say("frames every %.3f s at most, at the compositor's frame callbacks", pacer.period);
     pacer.start(show.clock.now());
     while (!ending()) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -560,8 +564,7 @@ void WaylandShell::runLoop() {
         const bool due = frameDue();
         if (due && pacer.due(now)) {
             frame();
-            // The overrun is measured from the frame's start.
-            pacer.framed(now);
+            pacer.framed(now, show.clock.now());
             if (wl_display_flush(display) < 0 && errno != EAGAIN) compositorGone = true;
             continue;
         }

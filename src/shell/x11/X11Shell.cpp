@@ -5,6 +5,7 @@
 #include "shell/linux/FramePacer.h"
 #include "shell/linux/LinuxSession.h"
 #include "shell/linux/PackReadAhead.h"
+#include "shell/linux/RendererKind.h"
 #include "shell/linux/RunOptions.h"
 #include "shell/linux/ShellLog.h"
 #include "shell/linux/ShowLifecycle.h"
@@ -43,6 +44,7 @@ struct X11Shell {
     FpsOverlay fps;
     ScreenRect fpsPlace;  // in the GL window: the primary monitor's part, where it shows
     bool swapControl = false;
+    bool software = false;  // the context draws with a software renderer
     bool quit = false;
     bool recordLost = false;  // the trace or the frame deltas could not all be written
 
@@ -105,8 +107,10 @@ bool X11Shell::startShow() {
         ShellLog::error("no \"fixed\" font for the frame rate");
     placeFps();
     swapControl = glx.enableSwapControl(host.screen);
-    log.say("swap control %s; frames every %.3f s", swapControl ? "on" : "not available",
-            options.framePeriod(swapControl));
+    software = currentRendererKind() == RendererKind::Software;
+    log.say("swap control %s; %s renderer; frames every %.3f s",
+            swapControl ? "on" : "not available", software ? "software" : "hardware",
+            options.framePeriod(swapControl, software));
     return true;
 }
 
@@ -208,8 +212,7 @@ void X11Shell::handle(const XEvent& event) {
 void X11Shell::runLoop() {
     Display* display = host.display;
     const int connection = ConnectionNumber(display);
-    FramePacer pacer;
-    pacer.period = options.framePeriod(swapControl);
+    FramePacer pacer = framePacer(options, swapControl, software);
     pacer.start(show.clock.now());
     while (!ending()) {
         while (!ending() && XPending(display)) {
@@ -226,8 +229,7 @@ void X11Shell::runLoop() {
             continue;
         }
         frame();
-        // The overrun is measured from the frame's end.
-        pacer.framed(show.clock.now());
+        pacer.framed(now, show.clock.now());
     }
     if (StopSignal::raised()) log.say("stopped by a signal");
     // Drawing into a window that was just destroyed fails before its DestroyNotify arrives.

@@ -200,17 +200,23 @@ TEST(ShellOptions, FramePeriod) {
     EnvironmentWindow none(nullptr);
     std::string error;
     ShellOptions plain;
-    EXPECT_EQ(plain.framePeriod(true), 0.0);
-    EXPECT_DOUBLE_EQ(plain.framePeriod(false), 0.033);
+    // The display paces a hardware renderer, up to 60 frames a second; a software renderer, or one
+    // the display does not pace, keeps the 33 ms timer.
+    EXPECT_DOUBLE_EQ(plain.framePeriod(true, false), 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(plain.framePeriod(false, false), 0.033);
+    EXPECT_DOUBLE_EQ(plain.framePeriod(true, true), 0.033);
+    EXPECT_DOUBLE_EQ(plain.framePeriod(false, true), 0.033);
     ShellOptions delayed;
     ASSERT_TRUE(parse({"-delay", "0"}, delayed, error));
-    EXPECT_EQ(delayed.framePeriod(false), 0.0);
+    EXPECT_EQ(delayed.framePeriod(false, true), 0.0);
+    EXPECT_EQ(delayed.framePeriod(true, false), 0.0);
     ShellOptions capped;
     ASSERT_TRUE(parse({"--max-fps", "20"}, capped, error));
-    EXPECT_DOUBLE_EQ(capped.framePeriod(true), 0.05);
+    EXPECT_DOUBLE_EQ(capped.framePeriod(true, false), 0.05);
+    EXPECT_DOUBLE_EQ(capped.framePeriod(true, true), 0.05);
     ShellOptions both;
     ASSERT_TRUE(parse({"--max-fps", "20", "--delay", "10000"}, both, error));
-    EXPECT_DOUBLE_EQ(both.framePeriod(true), 0.01);
+    EXPECT_DOUBLE_EQ(both.framePeriod(true, true), 0.01);
 }
 
 TEST(WindowId, DecimalOrHexadecimal) {
