@@ -246,9 +246,7 @@ TEST(DragonUpdate, WaypointIsRedrawnWhenItsTimeRunsOutOrItIsReached) {
 TEST(DragonUpdate, ZeroDeltaLeavesPositionAnglesAndSpeed) {
     DragonRig rig;
     Dragon dragon;
-    rig.make(dragon);
-    dragon.position = vec(10, 80, -20);
-    dragon.waypoint = dragon.target = vec(300, 120, 300);
+    rig.makeFlying(dragon, vec(10, 80, -20), vec(300, 120, 300));
     dragon.speed = 33.0f;
     dragon.yaw = 12.0f;
     dragon.pitch = 5.0f;
@@ -266,9 +264,7 @@ TEST(DragonUpdate, ZeroDeltaLeavesPositionAnglesAndSpeed) {
 TEST(DragonUpdate, MovesAlongItsDirectionAtTheSmoothedSpeed) {
     DragonRig rig;
     Dragon dragon;
-    rig.make(dragon);
-    dragon.position = vec(0, 100, 0);
-    dragon.waypoint = dragon.target = vec(0, 100, 400);
+    rig.makeFlying(dragon, vec(0, 100, 0), vec(0, 100, 400));
     dragon.update(0.1, rig.world);
     EXPECT_EQ(dragon.speed, 40.0f);
     EXPECT_EQ(dragon.targetSpeed, 40.0f);
