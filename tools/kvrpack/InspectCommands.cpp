@@ -119,14 +119,21 @@ void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<Textu
     std::fputs(out.c_str(), stdout);
 }
 
+// Opens the pack named by the first of `count` operands; on failure the exit code, said.
+int openFirstOperand(const std::vector<std::string>& args, size_t count, const char* usage,
+                     PackFile& pack) {
+    if (args.size() != count) return usageError(usage);
+    std::string reason;
+    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    return kExitOk;
+}
+
 }  // namespace
 
 int listPack(const ToolArguments& arguments, ToolPlatform&) {
     const std::vector<std::string>& args = arguments.operands;
-    if (args.size() != 1) return usageError("list needs one pack");
     PackFile pack;
-    std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    if (int code = openFirstOperand(args, 1, "list needs one pack", pack)) return code;
     for (uint32_t i = 0; i < pack.header.entryCount; ++i) {
         const PackEntry& e = pack.directory[i];
         std::printf("index=%u type=%u alpha=%u offset=%u size=%u\n", i, e.type, e.alphaMode,
@@ -138,10 +145,9 @@ int listPack(const ToolArguments& arguments, ToolPlatform&) {
 int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
     const std::vector<std::string>& args = arguments.operands;
     const bool json = arguments.json;
-    if (args.size() != 1) return usageError("info needs one pack");
     PackFile pack;
+    if (int code = openFirstOperand(args, 1, "info needs one pack", pack)) return code;
     std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
     Ms3dModel model;
     std::vector<TextureInfo> textures;
     if (!readContents(pack, platform, model, textures, reason))
@@ -156,10 +162,9 @@ int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
 
 int extractPack(const ToolArguments& arguments, ToolPlatform&) {
     const std::vector<std::string>& args = arguments.operands;
-    if (args.size() != 2) return usageError("extract needs a pack and a folder");
     PackFile pack;
-    std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    if (int code = openFirstOperand(args, 2, "extract needs a pack and a folder", pack))
+        return code;
     const std::filesystem::path folder(args[1]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
