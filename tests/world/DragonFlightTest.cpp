@@ -217,10 +217,8 @@ TEST(DragonUpdate, WaypointIsRedrawnWhenItsTimeRunsOutOrItIsReached) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dragon dragon;
-        rig.make(dragon);
-        dragon.position = vec(0, 100, 0);
+        rig.makeFlying(dragon, vec(0, 100, 0), c.waypoint);
         dragon.waypointTimer = c.timer;
-        dragon.waypoint = dragon.target = c.waypoint;
         rng().seed(31);
         Random replay;
         replay.seed(31);
