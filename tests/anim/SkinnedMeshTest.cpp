@@ -310,9 +310,8 @@ TEST(SkinnedMeshTest, CopyOwnsItsArraysAndStartsWithFreshPoses) {
 
 TEST(SkinnedMeshTest, SkinningMovesAttachedVerticesWithTheirJoints) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(animatedArm()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(animatedArm(), mesh));
     const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
     // With every matrix still the identity, unskinning changes nothing.
     mesh.unskin();
@@ -380,9 +379,8 @@ ModelFixture runsOfJoints() {
 
 TEST(SkinnedMeshTest, SkinningGivesTheBitsOfRotatingThenTranslatingEachVertex) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(runsOfJoints()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(runsOfJoints(), mesh));
     const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
     ASSERT_EQ(bind.size(), 12u);
     mesh.startClip(0, 30, 1000, false);
@@ -450,9 +448,8 @@ TEST(SkinnedMeshTest, BoundsAreTheBoxOfTheVerticesAfterEveryChange) {
 
 TEST(SkinnedMeshTest, BoundsFromJointsHoldTheSkinnedBox) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(runsOfJoints()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(runsOfJoints(), mesh));
     mesh.startClip(0, 30, 1000, false);
     for (int frame = 0; frame < 12; ++frame) {
         SCOPED_TRACE(frame);
