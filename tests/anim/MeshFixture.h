@@ -18,6 +18,11 @@ struct BuiltMesh {
         model.prepareSkeleton();
         return skeleton.build(model) && prototype.buildPrototype(skeleton, model, texture);
     }
+
+    // Builds, then gives `mesh` its own copy of the prototype, as each dragon gets one.
+    bool buildAndCopy(const ModelFixture& fixture, SkinnedMesh& mesh) {
+        return build(fixture) && mesh.copyFromPrototype(prototype);
+    }
 };
 
 }  // namespace es::test

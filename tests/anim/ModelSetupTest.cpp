@@ -30,46 +30,49 @@ FixtureJoint joint(const char* name, const char* parent, float px, float py, flo
     return j;
 }
 
-TEST(ModelSetupTest, ModelWithoutJointsIsLeftAlone) {
+// A model built from `f` by the test, its skeleton prepared when asked.
+class ModelSetupTest : public ::testing::Test {
+protected:
+    void prepare() {
+        f.build(model);
+        model.prepareSkeleton();
+    }
+
     ModelFixture f;
+    Ms3dModel model;
+};
+
+TEST_F(ModelSetupTest, ModelWithoutJointsIsLeftAlone) {
     const uint16_t a = f.vertex(1, 2, 3, 0);
     const uint16_t b = f.vertex(4, 5, 6, -1);
     const uint16_t c = f.vertex(7, 8, 9, 0);
     f.triangle(a, b, c, 0, 1, 0);
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
     EXPECT_EQ(model.jointStates, nullptr);
     EXPECT_EQ(model.vertices[0].position[0], 1.0f);
     EXPECT_EQ(model.triangles[0].vertexNormals[0][1], 1.0f);
 }
 
-TEST(ModelSetupTest, ParentsAreFoundByExactNameAndTheLowerIndexWins) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, ParentsAreFoundByExactNameAndTheLowerIndexWins) {
     f.joints = {joint("root", "", 0, 0, 0),       joint("twin", "root", 0, 0, 0),
                 joint("twin", "root", 0, 0, 0),   joint("child", "twin", 0, 0, 0),
                 joint("lost", "nobody", 0, 0, 0), joint("case", "ROOT", 0, 0, 0),
                 joint("self", "self", 0, 0, 0),   joint("early", "late", 0, 0, 0),
                 joint("late", "", 0, 0, 0)};
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
     ASSERT_NE(model.jointStates, nullptr);
     const int32_t expected[] = {-1, 0, 0, 1, -1, -1, 6, 8, -1};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(model.jointStates[i].parent, expected[i]) << i;
 }
 
-TEST(ModelSetupTest, TranslatedRootMovesAttachedVerticesToItsBindSpace) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, TranslatedRootMovesAttachedVerticesToItsBindSpace) {
     f.joints = {joint("root", "", 1, 2, 3)};
     f.joints[0].rotation[2] = 0.0f;
     const uint16_t attached = f.vertex(1, 2, 3, 0);
     const uint16_t loose = f.vertex(1, 2, 3, -1);
     const uint16_t outOfRange = f.vertex(1, 2, 3, 1);
     f.triangle(attached, loose, outOfRange, 0, 0, 1);
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
     Matrix4 translation;
     translation.setTranslation(1, 2, 3);
     expectMatrixEq(model.jointStates[0].absolute, translation);
@@ -81,17 +84,14 @@ TEST(ModelSetupTest, TranslatedRootMovesAttachedVerticesToItsBindSpace) {
     EXPECT_EQ(std::memcmp(model.vertices[outOfRange].position, original, sizeof original), 0);
 }
 
-TEST(ModelSetupTest, RotatedChainComposesBindMatricesAndRotatesNormalsPerCorner) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, RotatedChainComposesBindMatricesAndRotatesNormalsPerCorner) {
     f.joints = {joint("root", "", 0, 0, 5), joint("arm", "root", 2, 0, 0)};
     f.joints[0].rotation[2] = kHalfPi;  // a quarter turn about z
     const uint16_t onArm = f.vertex(0, 7, 5, 1);
     const uint16_t loose = f.vertex(0, 1, 0, -1);
     f.triangle(onArm, onArm, loose, 0, 1, 0);
     f.triangle(onArm, loose, loose, 1, 0, 0);
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
 
     // Radians become degrees, in the joints and their states.
     EXPECT_NEAR(model.joints[0].rotation[2], 90.0f, 1e-5f);
@@ -117,23 +117,17 @@ TEST(ModelSetupTest, RotatedChainComposesBindMatricesAndRotatesNormalsPerCorner)
     EXPECT_EQ(model.triangles[1].vertexNormals[1][0], 1.0f);
 }
 
-TEST(ModelSetupTest, ParentLaterInTheArrayContributesIdentity) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, ParentLaterInTheArrayContributesIdentity) {
     f.joints = {joint("child", "parent", 1, 0, 0), joint("parent", "", 0, 10, 0)};
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
     expectMatrixEq(model.jointStates[0].absolute, model.jointStates[0].relative);
 }
 
-TEST(ModelSetupTest, PreparingTwiceChangesNothingMore) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, PreparingTwiceChangesNothingMore) {
     f.joints = {joint("root", "", 1, 2, 3)};
     f.joints[0].rotation[0] = 0.5f;
     f.triangle(f.vertex(4, 5, 6, 0), 0, 0);
-    Ms3dModel model;
-    f.build(model);
-    model.prepareSkeleton();
+    prepare();
     const JointState* states = model.jointStates;
     const float rotation = model.joints[0].rotation[0];
     const float x = model.vertices[0].position[0];
@@ -143,14 +137,12 @@ TEST(ModelSetupTest, PreparingTwiceChangesNothingMore) {
     EXPECT_EQ(model.vertices[0].position[0], x);
 }
 
-TEST(ModelSetupTest, ScaleResizesPositionsAndTranslationKeysOnly) {
-    ModelFixture f;
+TEST_F(ModelSetupTest, ScaleResizesPositionsAndTranslationKeysOnly) {
     f.vertex(4, -8, 12, 0);
     f.joints = {joint("root", "", 2, 4, 6)};
     f.joints[0].rotation[1] = 0.3f;
     f.joints[0].rotationKeys = {key(0.5f, 1, 2, 3)};
     f.joints[0].translationKeys = {key(1.5f, 8, 16, -4)};
-    Ms3dModel model;
     f.build(model);
     model.scale(0.25f);
     EXPECT_EQ(model.vertices[0].position[0], 1.0f);
@@ -168,7 +160,7 @@ TEST(ModelSetupTest, ScaleResizesPositionsAndTranslationKeysOnly) {
     EXPECT_EQ(empty.numVertices, 0);
 }
 
-TEST(ModelSetupTest, ScalingFirstMatchesAModelBuiltAtTheSmallerSize) {
+TEST_F(ModelSetupTest, ScalingFirstMatchesAModelBuiltAtTheSmallerSize) {
     auto make = [](float size) {
         ModelFixture f;
         f.joints = {joint("root", "", 4 * size, 8 * size, -2 * size),

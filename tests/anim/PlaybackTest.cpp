@@ -28,18 +28,6 @@ ModelFixture timeline() {
     return f;
 }
 
-struct PlaybackTest : testing::Test {
-    BuiltMesh built;
-    SkinnedMesh mesh;
-
-    void SetUp() override {
-        ASSERT_TRUE(built.build(timeline()));
-        ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
-    }
-    const SkeletonJoint& rootJoint() const { return built.skeleton.joints[0]; }
-    JointPose& root() { return mesh.poses[0]; }
-};
-
 void expectVec(Vec3 v, float x, float y, float z) {
     EXPECT_EQ(v.x, x);
     EXPECT_EQ(v.y, y);
@@ -52,6 +40,22 @@ void expectQuat(const Quaternion& a, const Quaternion& b) {
     EXPECT_EQ(a.z, b.z);
     EXPECT_EQ(a.w, b.w);
 }
+
+struct PlaybackTest : testing::Test {
+    BuiltMesh built;
+    SkinnedMesh mesh;
+
+    void SetUp() override { ASSERT_TRUE(built.buildAndCopy(timeline(), mesh)); }
+    const SkeletonJoint& rootJoint() const { return built.skeleton.joints[0]; }
+    JointPose& root() { return mesh.poses[0]; }
+
+    // The clock and the root's sampled pose after a step.
+    void expectRootAt(float animTime, float x, float y, float z, const Quaternion& rotation) {
+        EXPECT_EQ(mesh.animTime, animTime);
+        expectVec(root().translation, x, y, z);
+        expectQuat(root().currentRotation, rotation);
+    }
+};
 
 void expectMatrix(const Matrix4& a, const Matrix4& b) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(a.m[i], b.m[i]) << "element " << i;
@@ -84,15 +88,11 @@ TEST_F(PlaybackTest, TracksAreSampledAtTheClock) {
 
     // Before the first keys: key 0 of each track.
     mesh.advance(0.1);
-    EXPECT_EQ(mesh.animTime, 100.0f);
-    expectVec(root().translation, 1, 1, 1);
-    expectQuat(root().currentRotation, keys[0]);
+    expectRootAt(100.0f, 1, 1, 1, keys[0]);
 
     // Half-way between two translation keys, a quarter of the way between the rotation keys.
     mesh.advance(0.2);
-    EXPECT_EQ(mesh.animTime, 300.0f);
-    expectVec(root().translation, 3, 1, 1);
-    expectQuat(root().currentRotation, slerp(keys[0], keys[1], 0.25f));
+    expectRootAt(300.0f, 3, 1, 1, slerp(keys[0], keys[1], 0.25f));
     expectMatrix(root().rotationMatrix, toMatrix(root().currentRotation));
 
     // Exactly on a key: that key is k, the fraction is 1 and the pose is the key.
@@ -104,15 +104,11 @@ TEST_F(PlaybackTest, TracksAreSampledAtTheClock) {
     // dt = 0 samples again and gives the same pose.
     const Quaternion rotation = root().currentRotation;
     mesh.advance(0.0);
-    EXPECT_EQ(mesh.animTime, 400.0f);
-    expectVec(root().translation, 5, 1, 1);
-    expectQuat(root().currentRotation, rotation);
+    expectRootAt(400.0f, 5, 1, 1, rotation);
 
     // Past the last keys: the last key of each track.
     mesh.advance(0.5);
-    EXPECT_EQ(mesh.animTime, 900.0f);
-    expectVec(root().translation, 5, 9, 1);
-    expectQuat(root().currentRotation, keys[1]);
+    expectRootAt(900.0f, 5, 9, 1, keys[1]);
     EXPECT_EQ(root().lastRotationKeyIndex, 2);
 }
 
@@ -153,9 +149,7 @@ TEST_F(PlaybackTest, EmptyRangeIsFinishedAtOnce) {
     mesh.startClip(4, 4, 1000, false);
     EXPECT_TRUE(mesh.clipFinished());
     mesh.advance(0.1);
-    EXPECT_EQ(mesh.animTime, 400.0f);
-    expectVec(root().translation, 0, 0, 0);
-    expectQuat(root().currentRotation, Quaternion());
+    expectRootAt(400.0f, 0, 0, 0, Quaternion());
 }
 
 TEST_F(PlaybackTest, CrossFadeBlendsTowardsTheFirstKeysWhileTheClockWaits) {
@@ -179,9 +173,7 @@ TEST_F(PlaybackTest, CrossFadeBlendsTowardsTheFirstKeysWhileTheClockWaits) {
     mesh.advance(0.15);
     EXPECT_FALSE(mesh.blending);
     EXPECT_EQ(mesh.blendFactor, 1.0f);
-    EXPECT_EQ(mesh.animTime, 300.0f);
-    expectVec(root().translation, 5, 1, 1);
-    expectQuat(root().currentRotation, target);
+    expectRootAt(300.0f, 5, 1, 1, target);
 
     // The clock starts on the next call, from the clip's start.
     mesh.advance(0.1);

@@ -17,6 +17,15 @@ using test::ModelFixture;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// Three loose vertices at the corners of the unit triangle in z = 0.
+struct Corners {
+    uint16_t a, b, c;
+};
+
+Corners looseCorners(ModelFixture& f) {
+    return {f.vertex(0, 0, 0, -1), f.vertex(1, 0, 0, -1), f.vertex(0, 1, 0, -1)};
+}
+
 TEST(SkinnedMeshBuildTest, OneTriangleGivesThreeVerticesAndOneGroup) {
     ModelFixture f;
     f.joints.resize(1);
@@ -106,11 +115,9 @@ TEST(SkinnedMeshBuildTest, CornersWeldOnlyWhenAllEightFloatsAndTheJointMatch) {
 
 TEST(SkinnedMeshBuildTest, GroupsFollowEachOtherInTheIndexArray) {
     ModelFixture f;
-    const uint16_t a = f.vertex(0, 0, 0, -1);
-    const uint16_t b = f.vertex(1, 0, 0, -1);
-    const uint16_t c = f.vertex(0, 1, 0, -1);
-    const uint16_t t0 = f.triangle(a, b, c);
-    const uint16_t t1 = f.triangle(c, b, a);
+    const Corners k = looseCorners(f);
+    const uint16_t t0 = f.triangle(k.a, k.b, k.c);
+    const uint16_t t1 = f.triangle(k.c, k.b, k.a);
     f.material(0);
     f.groups = {{0, {t0, t1, t0}}, {-1, {t1}}, {0, {}}};
     BuiltMesh built;
@@ -129,10 +136,8 @@ TEST(SkinnedMeshBuildTest, GroupsFollowEachOtherInTheIndexArray) {
 
 TEST(SkinnedMeshBuildTest, MoreThan65535TrianglesFailCleanly) {
     ModelFixture f;
-    const uint16_t a = f.vertex(0, 0, 0, -1);
-    const uint16_t b = f.vertex(1, 0, 0, -1);
-    const uint16_t c = f.vertex(0, 1, 0, -1);
-    const uint16_t t = f.triangle(a, b, c);
+    const Corners k = looseCorners(f);
+    const uint16_t t = f.triangle(k.a, k.b, k.c);
     f.groups = {{-1, std::vector<uint16_t>(40000, t)}, {-1, std::vector<uint16_t>(25535, t)}};
     {
         BuiltMesh built;
@@ -152,12 +157,10 @@ TEST(SkinnedMeshBuildTest, MoreThan65535DistinctVerticesFailCleanly) {
     // Every corner gets its own s, so 21845 triangles make exactly 65535 vertices.
     auto fixture = [](int triangles) {
         ModelFixture f;
-        const uint16_t a = f.vertex(0, 0, 0, -1);
-        const uint16_t b = f.vertex(1, 0, 0, -1);
-        const uint16_t c = f.vertex(0, 1, 0, -1);
+        const Corners k = looseCorners(f);
         f.groups = {{-1, {}}};
         for (int i = 0; i < triangles; ++i) {
-            const uint16_t t = f.triangle(a, b, c);
+            const uint16_t t = f.triangle(k.a, k.b, k.c);
             for (int k = 0; k < 3; ++k) f.triangles[t].s[k] = static_cast<float>(3 * i + k);
             f.groups[0].triangles.push_back(t);
         }
@@ -307,9 +310,8 @@ TEST(SkinnedMeshTest, CopyOwnsItsArraysAndStartsWithFreshPoses) {
 
 TEST(SkinnedMeshTest, SkinningMovesAttachedVerticesWithTheirJoints) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(animatedArm()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(animatedArm(), mesh));
     const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
     // With every matrix still the identity, unskinning changes nothing.
     mesh.unskin();
@@ -377,9 +379,8 @@ ModelFixture runsOfJoints() {
 
 TEST(SkinnedMeshTest, SkinningGivesTheBitsOfRotatingThenTranslatingEachVertex) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(runsOfJoints()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(runsOfJoints(), mesh));
     const std::vector<MeshVertex> bind(mesh.vertices.items, mesh.vertices + mesh.numVertices);
     ASSERT_EQ(bind.size(), 12u);
     mesh.startClip(0, 30, 1000, false);
@@ -447,9 +448,8 @@ TEST(SkinnedMeshTest, BoundsAreTheBoxOfTheVerticesAfterEveryChange) {
 
 TEST(SkinnedMeshTest, BoundsFromJointsHoldTheSkinnedBox) {
     BuiltMesh built;
-    ASSERT_TRUE(built.build(runsOfJoints()));
     SkinnedMesh mesh;
-    ASSERT_TRUE(mesh.copyFromPrototype(built.prototype));
+    ASSERT_TRUE(built.buildAndCopy(runsOfJoints(), mesh));
     mesh.startClip(0, 30, 1000, false);
     for (int frame = 0; frame < 12; ++frame) {
         SCOPED_TRACE(frame);

@@ -175,36 +175,38 @@ struct ArgumentSet {
     std::vector<double> xs;
 };
 
+// A draw from [lo, hi), through a fresh distribution each time so that the sets stay as drawn.
+double uniform(std::mt19937_64& random, double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+}
+
 std::vector<ArgumentSet> angleSets() {
     std::mt19937_64 random(20261218);
-    auto uniform = [&](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(random);
-    };
     std::vector<ArgumentSet> sets;
 
     ArgumentSet quarter{"random within pi/4", {}};
     for (int i = 0; i < 200000; ++i)
-        quarter.xs.push_back(uniform(-0.7853981633974483, 0.7853981633974483));
+        quarter.xs.push_back(uniform(random, -0.7853981633974483, 0.7853981633974483));
     sets.push_back(quarter);
 
     ArgumentSet turns{"random within ten turns", {}};
     for (int i = 0; i < 300000; ++i)
-        turns.xs.push_back(uniform(-62.83185307179586, 62.83185307179586));
+        turns.xs.push_back(uniform(random, -62.83185307179586, 62.83185307179586));
     sets.push_back(turns);
 
     ArgumentSet large{"random up to 1e6", {}};
-    for (int i = 0; i < 300000; ++i) large.xs.push_back(uniform(-1e6, 1e6));
+    for (int i = 0; i < 300000; ++i) large.xs.push_back(uniform(random, -1e6, 1e6));
     sets.push_back(large);
 
     // A float bobbing clock that has run for up to a day, times 4.5.
     ArgumentSet clock{"float clock times 4.5", {}};
     for (int i = 0; i < 100000; ++i)
-        clock.xs.push_back(static_cast<float>(uniform(0.0, 86400.0)) * 4.5);
+        clock.xs.push_back(static_cast<float>(uniform(random, 0.0, 86400.0)) * 4.5);
     sets.push_back(clock);
 
     ArgumentSet tiny{"tiny", {}};
     for (int i = 0; i < 50000; ++i)
-        tiny.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -8.0)));
+        tiny.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(random, -1074.0, -8.0)));
     sets.push_back(tiny);
 
     ArgumentSet any{"any finite double", {}};
@@ -232,9 +234,9 @@ std::vector<ArgumentSet> angleSets() {
     // from a multiple of pi/2.
     ArgumentSet handover{"where the reductions hand over", {}};
     for (int i = 0; i < 50000; ++i) {
-        handover.xs.push_back(0x1p19 + uniform(-64.0, 64.0));
-        const double k = std::floor(uniform(1.0, 300000.0));
-        const double offset = std::ldexp(uniform(1.0, 2.0), -30 + i % 20);
+        handover.xs.push_back(0x1p19 + uniform(random, -64.0, 64.0));
+        const double k = std::floor(uniform(random, 1.0, 300000.0));
+        const double offset = std::ldexp(uniform(random, 1.0, 2.0), -30 + i % 20);
         handover.xs.push_back(static_cast<double>(k * 1.57079632679489661923132169163975144L) +
                               (i % 2 ? offset : -offset));
     }
@@ -255,18 +257,15 @@ std::vector<ArgumentSet> angleSets() {
 
 std::vector<ArgumentSet> cosineSets() {
     std::mt19937_64 random(18122026);
-    auto uniform = [&](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(random);
-    };
     std::vector<ArgumentSet> sets;
 
     ArgumentSet whole{"random in [-1, 1]", {}};
-    for (int i = 0; i < 300000; ++i) whole.xs.push_back(uniform(-1.0, 1.0));
+    for (int i = 0; i < 300000; ++i) whole.xs.push_back(uniform(random, -1.0, 1.0));
     sets.push_back(whole);
 
     ArgumentSet ends{"near -1 and 1", {}};
     for (int i = 0; i < 100000; ++i) {
-        const double x = 1.0 - std::ldexp(uniform(0.0, 1.0), -(i % 54));
+        const double x = 1.0 - std::ldexp(uniform(random, 0.0, 1.0), -(i % 54));
         ends.xs.push_back(i % 2 ? -x : x);
     }
     for (double x = 1.0; ends.xs.size() < 100200; x = std::nextafter(x, 0.0)) {
@@ -277,13 +276,13 @@ std::vector<ArgumentSet> cosineSets() {
 
     ArgumentSet zero{"near 0", {}};
     for (int i = 0; i < 50000; ++i)
-        zero.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(-1074.0, -1.0)));
+        zero.xs.push_back((i % 2 ? -1.0 : 1.0) * std::exp2(uniform(random, -1074.0, -1.0)));
     sets.push_back(zero);
 
     // Where the evaluation switches from asin x to asin sqrt((1 - |x|) / 2).
     ArgumentSet halves{"near -1/2 and 1/2", {}};
     for (int i = 0; i < 20000; ++i) {
-        const double x = 0.5 + std::ldexp(uniform(-1.0, 1.0), -(i % 50) - 2);
+        const double x = 0.5 + std::ldexp(uniform(random, -1.0, 1.0), -(i % 50) - 2);
         halves.xs.push_back(i % 2 ? -x : x);
     }
     sets.push_back(halves);

@@ -63,6 +63,18 @@ protected:
         }
     }
 
+    // A ground spot with five seconds left, its eye at `eye`, over one building 100 high with a
+    // dragon above it.
+    void holdGroundSpotOverATower(float cutGrace, Vec3 eye) {
+        setBuildings({box(-10, -10, 10, 10, 100)});
+        setDragons({v3(0, 200, 0)});
+        camera.mode = CameraMode::GroundSpot;
+        camera.modeTimer = 5.0f;
+        camera.cutGrace = cutGrace;
+        camera.eye = eye;
+        camera.desiredEye = camera.eye;
+    }
+
     // Seeds the generator so that the next cut picks `mode`; returns a copy to predict the draws
     // that follow the three draws of the cut itself (mode, timer, dragon).
     Random seedForMode(CameraMode mode) {
@@ -294,13 +306,7 @@ TEST_F(CameraDirectorTest, LiftOutOfBuildingsTestsThemInArrayOrder) {
 }
 
 TEST_F(CameraDirectorTest, EscapesABuildingOnlyAfterTheGraceSecond) {
-    setBuildings({box(-10, -10, 10, 10, 100)});
-    setDragons({v3(0, 200, 0)});
-    camera.mode = CameraMode::GroundSpot;
-    camera.modeTimer = 5.0f;
-    camera.cutGrace = 0.05f;
-    camera.eye = v3(0.0f, 50.0f, 0.0f);
-    camera.desiredEye = camera.eye;
+    holdGroundSpotOverATower(0.05f, v3(0.0f, 50.0f, 0.0f));
     rng().seed(3);
     camera.update(0.04, world);  // grace still positive
     EXPECT_FLOAT_EQ(camera.modeTimer, 4.96f);
@@ -314,13 +320,7 @@ TEST_F(CameraDirectorTest, EscapesABuildingOnlyAfterTheGraceSecond) {
 }
 
 TEST_F(CameraDirectorTest, AnEyeOutsideEveryBuildingNeverForcesACut) {
-    setBuildings({box(-10, -10, 10, 10, 100)});
-    setDragons({v3(0, 200, 0)});
-    camera.mode = CameraMode::GroundSpot;
-    camera.modeTimer = 5.0f;
-    camera.cutGrace = 0.0f;
-    camera.eye = v3(0.0f, 100.0f, 0.0f);  // level with the roof is not below it
-    camera.desiredEye = camera.eye;
+    holdGroundSpotOverATower(0.0f, v3(0.0f, 100.0f, 0.0f));  // level with the roof is not below it
     camera.update(0.04, world);
     EXPECT_FLOAT_EQ(camera.modeTimer, 4.96f);
 }

@@ -26,6 +26,69 @@ void expectSameKeys(const Ms3dKeyframe* expected, const Ms3dKeyframe* actual, ui
     }
 }
 
+void expectSame(const Ms3dVertex& e, const Ms3dVertex& a) {
+    EXPECT_EQ(e.flags, a.flags);
+    EXPECT_EQ(e.referenceCount, a.referenceCount);
+    EXPECT_EQ(e.boneId, a.boneId);
+    expectSameFloats(e.position, a.position, "position");
+}
+
+void expectSame(const Ms3dTriangle& e, const Ms3dTriangle& a) {
+    EXPECT_EQ(e.flags, a.flags);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(e.vertexIndices[k], a.vertexIndices[k]);
+        expectSameFloats(e.vertexNormals[k], a.vertexNormals[k], "normal");
+    }
+    expectSameFloats(e.s, a.s, "s");
+    expectSameFloats(e.t, a.t, "t");
+    EXPECT_EQ(e.smoothingGroup, a.smoothingGroup);
+    EXPECT_EQ(e.groupIndex, a.groupIndex);
+}
+
+void expectSame(const Ms3dGroup& e, const Ms3dGroup& a) {
+    EXPECT_EQ(e.flags, a.flags);
+    expectSameBytes(e.name, a.name, "name");
+    ASSERT_EQ(e.numTriangles, a.numTriangles);
+    for (uint16_t k = 0; k < e.numTriangles; ++k)
+        EXPECT_EQ(e.triangleIndices[k], a.triangleIndices[k]);
+    EXPECT_EQ(e.materialIndex, a.materialIndex);
+}
+
+void expectSame(const Ms3dMaterial& e, const Ms3dMaterial& a) {
+    expectSameBytes(e.name, a.name, "name");
+    expectSameFloats(e.ambient, a.ambient, "ambient");
+    expectSameFloats(e.diffuse, a.diffuse, "diffuse");
+    expectSameFloats(e.specular, a.specular, "specular");
+    expectSameFloats(e.emissive, a.emissive, "emissive");
+    EXPECT_EQ(e.shininess, a.shininess);
+    EXPECT_EQ(e.transparency, a.transparency);
+    EXPECT_EQ(e.mode, a.mode);
+    expectSameBytes(e.texture, a.texture, "texture");
+    expectSameBytes(e.alphamap, a.alphamap, "alphamap");
+}
+
+void expectSame(const Ms3dJoint& e, const Ms3dJoint& a) {
+    EXPECT_EQ(e.flags, a.flags);
+    expectSameBytes(e.name, a.name, "name");
+    expectSameBytes(e.parentName, a.parentName, "parentName");
+    expectSameFloats(e.rotation, a.rotation, "rotation");
+    expectSameFloats(e.position, a.position, "position");
+    ASSERT_EQ(e.numKeyFramesRot, a.numKeyFramesRot);
+    ASSERT_EQ(e.numKeyFramesTrans, a.numKeyFramesTrans);
+    expectSameKeys(e.keyFramesRot, a.keyFramesRot, e.numKeyFramesRot, "rotation keys");
+    expectSameKeys(e.keyFramesTrans, a.keyFramesTrans, e.numKeyFramesTrans, "translation keys");
+}
+
+// Record i of `expected` against record i of `actual`, each failure naming the record.
+template <typename Record>
+void expectSameRecords(const Record* expected, const Record* actual, uint16_t count,
+                       const char* what) {
+    for (uint16_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(testing::Message() << what << " " << i);
+        expectSame(expected[i], actual[i]);
+    }
+}
+
 }  // namespace
 
 test::ModelFixture sampleModel() {
@@ -117,68 +180,11 @@ void expectSameModel(const Ms3dModel& e, const Ms3dModel& a) {
     EXPECT_EQ(e.animationFps, a.animationFps);
     EXPECT_EQ(e.totalTime, a.totalTime);
 
-    for (uint16_t i = 0; i < e.numVertices; ++i) {
-        SCOPED_TRACE(testing::Message() << "vertex " << i);
-        EXPECT_EQ(e.vertices[i].flags, a.vertices[i].flags);
-        EXPECT_EQ(e.vertices[i].referenceCount, a.vertices[i].referenceCount);
-        EXPECT_EQ(e.vertices[i].boneId, a.vertices[i].boneId);
-        expectSameFloats(e.vertices[i].position, a.vertices[i].position, "position");
-    }
-    for (uint16_t i = 0; i < e.numTriangles; ++i) {
-        SCOPED_TRACE(testing::Message() << "triangle " << i);
-        const Ms3dTriangle& et = e.triangles[i];
-        const Ms3dTriangle& at = a.triangles[i];
-        EXPECT_EQ(et.flags, at.flags);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(et.vertexIndices[k], at.vertexIndices[k]);
-            expectSameFloats(et.vertexNormals[k], at.vertexNormals[k], "normal");
-        }
-        expectSameFloats(et.s, at.s, "s");
-        expectSameFloats(et.t, at.t, "t");
-        EXPECT_EQ(et.smoothingGroup, at.smoothingGroup);
-        EXPECT_EQ(et.groupIndex, at.groupIndex);
-    }
-    for (uint16_t i = 0; i < e.numGroups; ++i) {
-        SCOPED_TRACE(testing::Message() << "group " << i);
-        const Ms3dGroup& eg = e.groups[i];
-        const Ms3dGroup& ag = a.groups[i];
-        EXPECT_EQ(eg.flags, ag.flags);
-        expectSameBytes(eg.name, ag.name, "name");
-        ASSERT_EQ(eg.numTriangles, ag.numTriangles);
-        for (uint16_t k = 0; k < eg.numTriangles; ++k)
-            EXPECT_EQ(eg.triangleIndices[k], ag.triangleIndices[k]);
-        EXPECT_EQ(eg.materialIndex, ag.materialIndex);
-    }
-    for (uint16_t i = 0; i < e.numMaterials; ++i) {
-        SCOPED_TRACE(testing::Message() << "material " << i);
-        const Ms3dMaterial& em = e.materials[i];
-        const Ms3dMaterial& am = a.materials[i];
-        expectSameBytes(em.name, am.name, "name");
-        expectSameFloats(em.ambient, am.ambient, "ambient");
-        expectSameFloats(em.diffuse, am.diffuse, "diffuse");
-        expectSameFloats(em.specular, am.specular, "specular");
-        expectSameFloats(em.emissive, am.emissive, "emissive");
-        EXPECT_EQ(em.shininess, am.shininess);
-        EXPECT_EQ(em.transparency, am.transparency);
-        EXPECT_EQ(em.mode, am.mode);
-        expectSameBytes(em.texture, am.texture, "texture");
-        expectSameBytes(em.alphamap, am.alphamap, "alphamap");
-    }
-    for (uint16_t i = 0; i < e.numJoints; ++i) {
-        SCOPED_TRACE(testing::Message() << "joint " << i);
-        const Ms3dJoint& ej = e.joints[i];
-        const Ms3dJoint& aj = a.joints[i];
-        EXPECT_EQ(ej.flags, aj.flags);
-        expectSameBytes(ej.name, aj.name, "name");
-        expectSameBytes(ej.parentName, aj.parentName, "parentName");
-        expectSameFloats(ej.rotation, aj.rotation, "rotation");
-        expectSameFloats(ej.position, aj.position, "position");
-        ASSERT_EQ(ej.numKeyFramesRot, aj.numKeyFramesRot);
-        ASSERT_EQ(ej.numKeyFramesTrans, aj.numKeyFramesTrans);
-        expectSameKeys(ej.keyFramesRot, aj.keyFramesRot, ej.numKeyFramesRot, "rotation keys");
-        expectSameKeys(ej.keyFramesTrans, aj.keyFramesTrans, ej.numKeyFramesTrans,
-                       "translation keys");
-    }
+    expectSameRecords(e.vertices, a.vertices, e.numVertices, "vertex");
+    expectSameRecords(e.triangles, a.triangles, e.numTriangles, "triangle");
+    expectSameRecords(e.groups, a.groups, e.numGroups, "group");
+    expectSameRecords(e.materials, a.materials, e.numMaterials, "material");
+    expectSameRecords(e.joints, a.joints, e.numJoints, "joint");
 }
 
 }  // namespace es

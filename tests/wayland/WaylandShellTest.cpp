@@ -47,6 +47,16 @@ struct WaylandFixture : ::testing::Test {
         return child.start(args, "", environment());
     }
 
+    // Starts the program and waits for its shot `name` to show the show.
+    ::testing::AssertionResult launchAndShow(Child& child, std::vector<std::string> args,
+                                             const std::string& name, Image& shot,
+                                             const std::string& output = "") {
+        if (!launch(child, std::move(args))) return ::testing::AssertionFailure() << "no start";
+        if (!waitForShow(name, shot, output))
+            return ::testing::AssertionFailure() << child.errors();
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits until the shot (of the layout or one output) shows the show, not one flat colour.
     bool waitForShow(const std::string& name, Image& shot, const std::string& output = "") {
         for (int i = 0; i < 40; ++i) {
@@ -99,9 +109,9 @@ TEST_F(WaylandFixture, WindowDrawsTheShowAndEndsOnEscapeOrQ) {
     ASSERT_TRUE(compositor.startSway());
     for (const char* ending : {"Escape", "q"}) {
         Child child;
-        ASSERT_TRUE(launch(child, {"--wayland", "--window"}));
         Image shot;
-        ASSERT_TRUE(waitForShow(std::string("window-") + ending, shot)) << child.errors();
+        ASSERT_TRUE(
+            launchAndShow(child, {"--wayland", "--window"}, std::string("window-") + ending, shot));
         // sway tiles the only window over its whole output.
         EXPECT_EQ(shot.width, 320);
         expectMoves(std::string("window-") + ending, shot);
@@ -120,18 +130,17 @@ TEST_F(WaylandFixture, FullScreenEndsOnAKeyOrAPointerMotionPastTheTolerance) {
     ASSERT_TRUE(compositor.startSway());
     {
         Child child;
-        ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen"}));
         Image shot;
-        ASSERT_TRUE(waitForShow("fullscreen", shot)) << child.errors();
+        ASSERT_TRUE(launchAndShow(child, {"--wayland", "--fullscreen"}, "fullscreen", shot));
         expectMoves("fullscreen", shot);
         key("a");
         EXPECT_EQ(child.wait(3.0), 0) << child.errors();
     }
     {
         Child child;
-        ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen"}));
         Image shot;
-        ASSERT_TRUE(waitForShow("fullscreen-pointer", shot)) << child.errors();
+        ASSERT_TRUE(
+            launchAndShow(child, {"--wayland", "--fullscreen"}, "fullscreen-pointer", shot));
         // Two single pixels add up to 2, within the tolerance of 3.
         movePointer("1 0 0 1");
         sleepSeconds(0.3);
@@ -144,9 +153,8 @@ TEST_F(WaylandFixture, FullScreenEndsOnAKeyOrAPointerMotionPastTheTolerance) {
 TEST_F(WaylandFixture, SignalEndsCleanlyAndTheCompositorGoingAwayEndsWithAFailure) {
     ASSERT_TRUE(compositor.startSway());
     Child child;
-    ASSERT_TRUE(launch(child, {"--wayland", "--window"}));
     Image shot;
-    ASSERT_TRUE(waitForShow("signal", shot)) << child.errors();
+    ASSERT_TRUE(launchAndShow(child, {"--wayland", "--window"}, "signal", shot));
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(3.0), 0) << child.errors();
 
@@ -164,9 +172,9 @@ TEST_F(WaylandFixture, SignalEndsCleanlyAndTheCompositorGoingAwayEndsWithAFailur
 TEST_F(WaylandFixture, SpanningCoversEveryOutputAndFollowsOneAddedWhileRunning) {
     ASSERT_TRUE(compositor.startSway());
     Child child;
-    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--all-monitors", "--verbose"}));
     Image first;
-    ASSERT_TRUE(waitForShow("span-one", first, "HEADLESS-1")) << child.errors();
+    ASSERT_TRUE(launchAndShow(child, {"--wayland", "--fullscreen", "--all-monitors", "--verbose"},
+                              "span-one", first, "HEADLESS-1"));
     addSecondOutput();
     Image second;
     ASSERT_TRUE(waitForShow("span-second", second, "HEADLESS-2")) << child.errors();
@@ -185,9 +193,9 @@ TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers)
     addSecondOutput();
     compositor.run("swaymsg output HEADLESS-2 position 0 0 >/dev/null");
     Child child;
-    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--primary-only", "--verbose"}));
     Image primary;
-    ASSERT_TRUE(waitForShow("primary-only", primary, "HEADLESS-2")) << child.errors();
+    ASSERT_TRUE(launchAndShow(child, {"--wayland", "--fullscreen", "--primary-only", "--verbose"},
+                              "primary-only", primary, "HEADLESS-2"));
     expectMoves("primary-only", primary, "HEADLESS-2");
     Image other;
     ASSERT_TRUE(compositor.screenshot("primary-only-other", other, "HEADLESS-1"));
@@ -202,9 +210,8 @@ TEST_F(WaylandFixture, PrimaryOnlyShowsOnTheOutputAtTheOriginAndBlanksTheOthers)
 TEST_F(WaylandFixture, HighDensityOutputGetsBuffersOfItsFullSize) {
     ASSERT_TRUE(compositor.startSway("output HEADLESS-1 scale 2\n"));
     Child child;
-    ASSERT_TRUE(launch(child, {"--wayland", "--fullscreen", "--verbose"}));
     Image shot;
-    ASSERT_TRUE(waitForShow("scale-2", shot)) << child.errors();
+    ASSERT_TRUE(launchAndShow(child, {"--wayland", "--fullscreen", "--verbose"}, "scale-2", shot));
     EXPECT_EQ(shot.width, 320);
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(3.0), 0);
@@ -301,9 +308,9 @@ TEST_F(WaylandFixture, SamplesAreAskedForOrFollowTheRenderer) {
     ASSERT_TRUE(compositor.startSway());
     {
         Child window;
-        ASSERT_TRUE(launch(window, {"--wayland", "--window", "--verbose"}));
         Image shot;
-        ASSERT_TRUE(waitForShow("samples-default", shot)) << window.errors();
+        ASSERT_TRUE(
+            launchAndShow(window, {"--wayland", "--window", "--verbose"}, "samples-default", shot));
         window.signal(SIGTERM);
         EXPECT_EQ(window.wait(3.0), 0);
         EXPECT_NE(window.errors().find("0 samples per pixel"), std::string::npos)
@@ -334,10 +341,11 @@ TEST_F(WaylandFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
     const std::string trace = files.path + "/live.jsonl";
     const std::string deltas = files.path + "/deltas.txt";
     Child child;
-    ASSERT_TRUE(launch(child, {"--wayland", "--window", "--seed", "2718", "--trace", trace,
-                               "--record-deltas", deltas}));
     Image shot;
-    ASSERT_TRUE(waitForShow("record", shot)) << child.errors();
+    ASSERT_TRUE(launchAndShow(
+        child,
+        {"--wayland", "--window", "--seed", "2718", "--trace", trace, "--record-deltas", deltas},
+        "record", shot));
     sleepSeconds(1.0);
     child.signal(SIGTERM);
     ASSERT_EQ(child.wait(3.0), 0) << child.errors();

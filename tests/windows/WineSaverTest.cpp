@@ -68,6 +68,15 @@ protected:
         return {readbackSwitch(folder, frame), "EMBERSPIRE_SEED=42", "EMBERSPIRE_FIXED_DT=0.0311"};
     }
 
+    // Starts the saver full screen and waits until it has drawn and its start-up grace, within
+    // which input would not count, is over.
+    void startPastTheGrace(const std::string& name, pid_t& pid) {
+        const std::string folder = wine::freshFolder(name);
+        pid = s.spawn({"wine", testSaver, "/s"}, {readbackSwitch(folder, 5)});
+        ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
     void screenshot(const std::string& path) {
         s.run({"import", "-display", s.display, "-window", "root", path}, 60);
     }
@@ -247,6 +256,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullScreenMessage,
                              return std::string(info.param.name);
                          });
 
+// The mode and size the saver reported beside its read-back, then the picture it read back.
+void readBack(const std::string& folder, const char* mode, const char* width, const char* height,
+              wine::Picture& picture) {
+    const auto status = statusOf(folder + "/readback.txt");
+    EXPECT_EQ(status.at("mode"), mode);
+    EXPECT_EQ(status.at("width"), width);
+    EXPECT_EQ(status.at("height"), height);
+    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+}
+
 void expectScene(const wine::Picture& picture, bool fog) {
     const wine::PictureFacts facts = wine::factsOf(picture);
     EXPECT_GT(facts.distinctColours, 50u) << "the read-back is (nearly) uniform";
@@ -277,12 +296,8 @@ TEST_P(FullScreen, RendersTheSceneAndEndsOnMouseMovement) {
     EXPECT_TRUE(o.finished) << "mouse movement did not end the saver";
     EXPECT_EQ(o.exitCode, 0);
 
-    const auto status = statusOf(folder + "/readback.txt");
-    EXPECT_EQ(status.at("mode"), "fullscreen");
-    EXPECT_EQ(status.at("width"), "1024");
-    EXPECT_EQ(status.at("height"), "768");
     wine::Picture picture;
-    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+    ASSERT_NO_FATAL_FAILURE(readBack(folder, "fullscreen", "1024", "768", picture));
     EXPECT_EQ(picture.width, 1024);
     EXPECT_EQ(picture.height, 768);
     expectScene(picture, background == 0);
@@ -295,10 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, FullScreen, ::testing::Values(0, 1),
 
 TEST_F(WineSaver, FullScreenEndsOnAKey) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
-    const std::string folder = wine::freshFolder("fullscreen-key");
-    const pid_t pid = s.spawn({"wine", testSaver, "/s"}, {readbackSwitch(folder, 5)});
-    ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pid_t pid = 0;
+    ASSERT_NO_FATAL_FAILURE(startPastTheGrace("fullscreen-key", pid));
     s.run({"xdotool", "key", "space"}, 30);
     const Outcome o = s.wait(pid, 60);
     EXPECT_TRUE(o.finished) << "a key did not end the saver";
@@ -307,10 +320,8 @@ TEST_F(WineSaver, FullScreenEndsOnAKey) {
 
 TEST_F(WineSaver, SmallMouseJitterKeepsItRunning) {
     if (!useShippedData()) GTEST_SKIP() << "no shipped data in " << ES_DATA_DIR;
-    const std::string folder = wine::freshFolder("fullscreen-jitter");
-    const pid_t pid = s.spawn({"wine", testSaver, "/s"}, {readbackSwitch(folder, 5)});
-    ASSERT_TRUE(wine::waitForFile(folder + "/readback.txt", 180));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pid_t pid = 0;
+    ASSERT_NO_FATAL_FAILURE(startPastTheGrace("fullscreen-jitter", pid));
     s.run({"xdotool", "mousemove_relative", "--", "2", "-2"}, 30);
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_TRUE(s.running(pid)) << "a two-pixel jitter ended the saver";
@@ -341,12 +352,8 @@ TEST_F(WineSaver, PreviewRendersInsideItsPaneAndEndsWithIt) {
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("exited with-pane"), std::string::npos) << o.output;
-    const auto status = statusOf(folder + "/readback.txt");
-    EXPECT_EQ(status.at("mode"), "preview");
-    EXPECT_EQ(status.at("width"), "152");
-    EXPECT_EQ(status.at("height"), "112");
     wine::Picture picture;
-    ASSERT_TRUE(wine::readBmp(folder + "/readback.bmp", picture));
+    ASSERT_NO_FATAL_FAILURE(readBack(folder, "preview", "152", "112", picture));
     expectScene(picture, false);
 }
 

@@ -93,9 +93,7 @@ TEST(DragonBehaviour, SpeedGoalFollowsTheState) {
     DragonRig rig;
     for (int32_t s = 0; s < kBehaviourStateCount; ++s) {
         Dragon dragon;
-        rig.make(dragon);
-        dragon.position = vec(0, 100, 0);
-        dragon.waypoint = dragon.target = vec(0, 100, 400);
+        rig.makeFlying(dragon, vec(0, 100, 0), vec(0, 100, 400));
         dragon.state = s;
         dragon.update(0.05, rig.world);
         EXPECT_EQ(dragon.targetSpeed, expected[s]) << s;
@@ -128,6 +126,19 @@ struct SmokeTest : ::testing::Test {
         rig.make(dragon);
         dragon.state = 2;  // breathes from frame 325 to 430
         dragon.position = vec(10, 20, 30);
+    }
+
+    Matrix4& mouth() { return dragon.poses[kMouthJoint].absolute; }
+
+    // One breath at frame 400 with the mouth at (1, 2, 3), the root at (0, 1, 0) and a bob of 0.5;
+    // returns how many particles are live after it.
+    int32_t breatheAtTheMouth() {
+        mouth().setTranslation(1, 2, 3);
+        dragon.poses[kRootJoint].absolute.setTranslation(0, 1, 0);
+        dragon.bobOffset = 0.5f;
+        dragon.animTime = frameTime(400);
+        dragon.breatheSmoke(0.03, rig.world.particlePool);
+        return rig.liveParticles();
     }
 };
 
@@ -177,20 +188,15 @@ TEST_F(SmokeTest, StatesThatDoNotBreatheLeaveTheTimerAlone) {
 
 TEST_F(SmokeTest, PuffLeavesTheMouthAsDrawnAlongItsLocalUpAxis) {
     // Joint 25 turned so its local +y points along model +x, then the body banked by 90 degrees.
-    Matrix4& mouth = dragon.poses[kMouthJoint].absolute;
-    mouth.setIdentity();
-    mouth.m[0] = 0.0f;
-    mouth.m[1] = -1.0f;
-    mouth.m[4] = 1.0f;
-    mouth.m[5] = 0.0f;
-    mouth.setTranslation(1, 2, 3);
-    dragon.poses[kRootJoint].absolute.setTranslation(0, 1, 0);
+    mouth().setIdentity();
+    mouth().m[0] = 0.0f;
+    mouth().m[1] = -1.0f;
+    mouth().m[4] = 1.0f;
+    mouth().m[5] = 0.0f;
     dragon.roll = 90.0f;
-    dragon.bobOffset = 0.5f;
-    dragon.animTime = frameTime(400);
-    dragon.breatheSmoke(0.03, rig.world.particlePool);
-    ASSERT_GE(rig.liveParticles(), 15);
-    for (int32_t i = 0; i < rig.liveParticles(); ++i) {
+    const int32_t live = breatheAtTheMouth();
+    ASSERT_GE(live, 15);
+    for (int32_t i = 0; i < live; ++i) {
         const Particle& p = rig.world.particlePool.particles[i];
         // +x banked by 90 degrees about z is +y; each puff turns by at most 4 degrees per axis.
         EXPECT_GT(p.velocity.y, 0.99f) << i;
@@ -199,16 +205,11 @@ TEST_F(SmokeTest, PuffLeavesTheMouthAsDrawnAlongItsLocalUpAxis) {
 }
 
 TEST_F(SmokeTest, DegenerateMouthMatrixGivesStillPuffsAtTheMouth) {
-    Matrix4& mouth = dragon.poses[kMouthJoint].absolute;
-    mouth.setZero();
-    mouth.m[15] = 1.0f;
-    mouth.setTranslation(1, 2, 3);
-    dragon.poses[kRootJoint].absolute.setTranslation(0, 1, 0);
-    dragon.bobOffset = 0.5f;
-    dragon.animTime = frameTime(400);
-    dragon.breatheSmoke(0.03, rig.world.particlePool);
-    ASSERT_GE(rig.liveParticles(), 15);
-    for (int32_t i = 0; i < rig.liveParticles(); ++i) {
+    mouth().setZero();
+    mouth().m[15] = 1.0f;
+    const int32_t live = breatheAtTheMouth();
+    ASSERT_GE(live, 15);
+    for (int32_t i = 0; i < live; ++i) {
         const Particle& p = rig.world.particlePool.particles[i];
         EXPECT_EQ(length(p.velocity), 0.0) << i;
         // position + (mouth - root) with the bob: (10, 20, 30) + (1, 1.5, 3).
@@ -221,9 +222,7 @@ TEST_F(SmokeTest, DegenerateMouthMatrixGivesStillPuffsAtTheMouth) {
 TEST(DragonBehaviour, ClipEndInUpdateChoosesTheNextState) {
     DragonRig rig;
     Dragon dragon;
-    rig.make(dragon);
-    dragon.position = vec(0, 100, 0);
-    dragon.waypoint = dragon.target = vec(0, 100, 400);
+    rig.makeFlying(dragon, vec(0, 100, 0), vec(0, 100, 400));
     dragon.state = 3;  // does not repeat: always a fresh choice, never the hover again
     dragon.animTime = dragon.clipEnd;
     dragon.update(0.03, rig.world);

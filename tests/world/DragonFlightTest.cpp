@@ -217,10 +217,8 @@ TEST(DragonUpdate, WaypointIsRedrawnWhenItsTimeRunsOutOrItIsReached) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dragon dragon;
-        rig.make(dragon);
-        dragon.position = vec(0, 100, 0);
+        rig.makeFlying(dragon, vec(0, 100, 0), c.waypoint);
         dragon.waypointTimer = c.timer;
-        dragon.waypoint = dragon.target = c.waypoint;
         rng().seed(31);
         Random replay;
         replay.seed(31);
@@ -246,9 +244,7 @@ TEST(DragonUpdate, WaypointIsRedrawnWhenItsTimeRunsOutOrItIsReached) {
 TEST(DragonUpdate, ZeroDeltaLeavesPositionAnglesAndSpeed) {
     DragonRig rig;
     Dragon dragon;
-    rig.make(dragon);
-    dragon.position = vec(10, 80, -20);
-    dragon.waypoint = dragon.target = vec(300, 120, 300);
+    rig.makeFlying(dragon, vec(10, 80, -20), vec(300, 120, 300));
     dragon.speed = 33.0f;
     dragon.yaw = 12.0f;
     dragon.pitch = 5.0f;
@@ -266,9 +262,7 @@ TEST(DragonUpdate, ZeroDeltaLeavesPositionAnglesAndSpeed) {
 TEST(DragonUpdate, MovesAlongItsDirectionAtTheSmoothedSpeed) {
     DragonRig rig;
     Dragon dragon;
-    rig.make(dragon);
-    dragon.position = vec(0, 100, 0);
-    dragon.waypoint = dragon.target = vec(0, 100, 400);
+    rig.makeFlying(dragon, vec(0, 100, 0), vec(0, 100, 400));
     dragon.update(0.1, rig.world);
     EXPECT_EQ(dragon.speed, 40.0f);
     EXPECT_EQ(dragon.targetSpeed, 40.0f);

@@ -37,6 +37,13 @@ struct DragonRig {
         dragon.init(settings);
     }
 
+    // A dragon made at `position`, flying for `goal` as both its waypoint and its target.
+    void makeFlying(Dragon& dragon, Vec3 position, Vec3 goal) {
+        make(dragon);
+        dragon.position = position;
+        dragon.waypoint = dragon.target = goal;
+    }
+
     void setBuildings(std::initializer_list<BuildingBox> boxes) {
         City& city = *world.city;
         city.buildingCount = static_cast<int32_t>(boxes.size());

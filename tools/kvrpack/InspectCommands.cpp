@@ -61,6 +61,18 @@ void printText(const PackFile& pack, const std::string& path, const Ms3dModel& m
     }
 }
 
+// A JSON array of `count` objects; `fields(i)` appends the members of object i.
+template <typename Fields>
+void appendJsonList(std::string& out, size_t count, Fields fields) {
+    out += '[';
+    for (size_t i = 0; i < count; ++i) {
+        out += i ? ",{" : "{";
+        fields(i);
+        out += '}';
+    }
+    out += ']';
+}
+
 void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<TextureInfo>& textures) {
     std::string out = "{\"entries\":" + std::to_string(pack.header.entryCount);
     out += ",\"model\":{\"vertices\":" + std::to_string(m.numVertices);
@@ -71,54 +83,57 @@ void printJson(const PackFile& pack, const Ms3dModel& m, const std::vector<Textu
     out += ",\"animationFps\":" + jsonNumber(m.animationFps);
     out += ",\"totalFrames\":" + std::to_string(m.totalFrames);
     out += ",\"totalTime\":" + jsonNumber(m.totalTime);
-    out += ",\"groupList\":[";
-    for (uint16_t i = 0; i < m.numGroups; ++i) {
+    out += ",\"groupList\":";
+    appendJsonList(out, m.numGroups, [&](size_t i) {
         const Ms3dGroup& g = m.groups[i];
-        out += i ? ",{" : "{";
         out += "\"name\":" + jsonString(fieldText(g.name, sizeof g.name));
         out += ",\"material\":" + std::to_string(g.materialIndex);
-        out += ",\"triangles\":" + std::to_string(g.numTriangles) + "}";
-    }
-    out += "],\"materialList\":[";
-    for (uint16_t i = 0; i < m.numMaterials; ++i) {
+        out += ",\"triangles\":" + std::to_string(g.numTriangles);
+    });
+    out += ",\"materialList\":";
+    appendJsonList(out, m.numMaterials, [&](size_t i) {
         const Ms3dMaterial& mat = m.materials[i];
-        out += i ? ",{" : "{";
         out += "\"name\":" + jsonString(fieldText(mat.name, sizeof mat.name));
         out += ",\"texture\":" + jsonString(fieldText(mat.texture, sizeof mat.texture));
-        out += ",\"alphamap\":" + jsonString(fieldText(mat.alphamap, sizeof mat.alphamap)) + "}";
-    }
-    out += "],\"jointList\":[";
-    for (uint16_t i = 0; i < m.numJoints; ++i) {
+        out += ",\"alphamap\":" + jsonString(fieldText(mat.alphamap, sizeof mat.alphamap));
+    });
+    out += ",\"jointList\":";
+    appendJsonList(out, m.numJoints, [&](size_t i) {
         const Ms3dJoint& j = m.joints[i];
-        out += i ? ",{" : "{";
         out += "\"name\":" + jsonString(fieldText(j.name, sizeof j.name));
         out += ",\"parent\":" + jsonString(fieldText(j.parentName, sizeof j.parentName));
         out += ",\"rotationKeys\":" + std::to_string(j.numKeyFramesRot);
-        out += ",\"translationKeys\":" + std::to_string(j.numKeyFramesTrans) + "}";
-    }
-    out += "]},\"textures\":[";
-    for (size_t i = 0; i < textures.size(); ++i) {
+        out += ",\"translationKeys\":" + std::to_string(j.numKeyFramesTrans);
+    });
+    out += "},\"textures\":";
+    appendJsonList(out, textures.size(), [&](size_t i) {
         const TextureInfo& t = textures[i];
-        out += i ? ",{" : "{";
         out += "\"index\":" + std::to_string(t.index);
         out += ",\"entry\":" + std::to_string(t.index + 1);
         out += ",\"type\":" + std::to_string(t.type);
         out += ",\"alphaMode\":" + std::to_string(t.alphaMode);
         out += ",\"width\":" + std::to_string(t.size.width);
-        out += ",\"height\":" + std::to_string(t.size.height) + "}";
-    }
-    out += "]}\n";
+        out += ",\"height\":" + std::to_string(t.size.height);
+    });
+    out += "}\n";
     std::fputs(out.c_str(), stdout);
+}
+
+// Opens the pack named by the first of `count` operands; on failure the exit code, said.
+int openFirstOperand(const std::vector<std::string>& args, size_t count, const char* usage,
+                     PackFile& pack) {
+    if (args.size() != count) return usageError(usage);
+    std::string reason;
+    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    return kExitOk;
 }
 
 }  // namespace
 
 int listPack(const ToolArguments& arguments, ToolPlatform&) {
     const std::vector<std::string>& args = arguments.operands;
-    if (args.size() != 1) return usageError("list needs one pack");
     PackFile pack;
-    std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    if (int code = openFirstOperand(args, 1, "list needs one pack", pack)) return code;
     for (uint32_t i = 0; i < pack.header.entryCount; ++i) {
         const PackEntry& e = pack.directory[i];
         std::printf("index=%u type=%u alpha=%u offset=%u size=%u\n", i, e.type, e.alphaMode,
@@ -130,10 +145,9 @@ int listPack(const ToolArguments& arguments, ToolPlatform&) {
 int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
     const std::vector<std::string>& args = arguments.operands;
     const bool json = arguments.json;
-    if (args.size() != 1) return usageError("info needs one pack");
     PackFile pack;
+    if (int code = openFirstOperand(args, 1, "info needs one pack", pack)) return code;
     std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
     Ms3dModel model;
     std::vector<TextureInfo> textures;
     if (!readContents(pack, platform, model, textures, reason))
@@ -148,10 +162,9 @@ int infoPack(const ToolArguments& arguments, ToolPlatform& platform) {
 
 int extractPack(const ToolArguments& arguments, ToolPlatform&) {
     const std::vector<std::string>& args = arguments.operands;
-    if (args.size() != 2) return usageError("extract needs a pack and a folder");
     PackFile pack;
-    std::string reason;
-    if (int code = openPack(args[0], pack, reason)) return fail(code, args[0] + ": " + reason);
+    if (int code = openFirstOperand(args, 2, "extract needs a pack and a folder", pack))
+        return code;
     const std::filesystem::path folder(args[1]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -35,6 +35,63 @@ void putKeyframes(ByteWriter& w, const Ms3dKeyframe* keys, uint16_t count) {
     }
 }
 
+void put(ByteWriter& w, const Ms3dVertex& v) {
+    w.u8(v.flags);
+    w.f32s(v.position, 3);
+    w.i8(v.boneId);
+    w.u8(v.referenceCount);
+}
+
+void put(ByteWriter& w, const Ms3dTriangle& t) {
+    w.u16(t.flags);
+    for (uint16_t index : t.vertexIndices) w.u16(index);
+    for (const float* normal : t.vertexNormals) w.f32s(normal, 3);
+    w.f32s(t.s, 3);
+    w.f32s(t.t, 3);
+    w.u8(t.smoothingGroup);
+    w.u8(t.groupIndex);
+}
+
+void put(ByteWriter& w, const Ms3dGroup& g) {
+    w.u8(g.flags);
+    w.bytes(g.name, sizeof g.name);
+    w.u16(g.numTriangles);
+    for (uint16_t k = 0; k < g.numTriangles; ++k) w.u16(g.triangleIndices[k]);
+    w.i8(g.materialIndex);
+}
+
+void put(ByteWriter& w, const Ms3dMaterial& m) {
+    w.bytes(m.name, sizeof m.name);
+    w.f32s(m.ambient, 4);
+    w.f32s(m.diffuse, 4);
+    w.f32s(m.specular, 4);
+    w.f32s(m.emissive, 4);
+    w.f32(m.shininess);
+    w.f32(m.transparency);
+    w.u8(m.mode);
+    w.bytes(m.texture, sizeof m.texture);
+    w.bytes(m.alphamap, sizeof m.alphamap);
+}
+
+void put(ByteWriter& w, const Ms3dJoint& j) {
+    w.u8(j.flags);
+    w.bytes(j.name, sizeof j.name);
+    w.bytes(j.parentName, sizeof j.parentName);
+    w.f32s(j.rotation, 3);
+    w.f32s(j.position, 3);
+    w.u16(j.numKeyFramesRot);
+    w.u16(j.numKeyFramesTrans);
+    putKeyframes(w, j.keyFramesRot, j.numKeyFramesRot);
+    putKeyframes(w, j.keyFramesTrans, j.numKeyFramesTrans);
+}
+
+// A section: its count, then each record.
+template <typename Record>
+void putSection(ByteWriter& w, const Record* records, uint16_t count) {
+    w.u16(count);
+    for (uint16_t i = 0; i < count; ++i) put(w, records[i]);
+}
+
 }  // namespace
 
 bool writeMs3d(const Ms3dModel& model, std::vector<unsigned char>& out) {
@@ -44,69 +101,16 @@ bool writeMs3d(const Ms3dModel& model, std::vector<unsigned char>& out) {
     w.bytes(kIdentifier, sizeof kIdentifier);
     w.i32(kVersion);
 
-    w.u16(model.numVertices);
-    for (uint16_t i = 0; i < model.numVertices; ++i) {
-        const Ms3dVertex& v = model.vertices[i];
-        w.u8(v.flags);
-        w.f32s(v.position, 3);
-        w.i8(v.boneId);
-        w.u8(v.referenceCount);
-    }
-
-    w.u16(model.numTriangles);
-    for (uint16_t i = 0; i < model.numTriangles; ++i) {
-        const Ms3dTriangle& t = model.triangles[i];
-        w.u16(t.flags);
-        for (uint16_t index : t.vertexIndices) w.u16(index);
-        for (const float* normal : t.vertexNormals) w.f32s(normal, 3);
-        w.f32s(t.s, 3);
-        w.f32s(t.t, 3);
-        w.u8(t.smoothingGroup);
-        w.u8(t.groupIndex);
-    }
-
-    w.u16(model.numGroups);
-    for (uint16_t i = 0; i < model.numGroups; ++i) {
-        const Ms3dGroup& g = model.groups[i];
-        w.u8(g.flags);
-        w.bytes(g.name, sizeof g.name);
-        w.u16(g.numTriangles);
-        for (uint16_t k = 0; k < g.numTriangles; ++k) w.u16(g.triangleIndices[k]);
-        w.i8(g.materialIndex);
-    }
-
-    w.u16(model.numMaterials);
-    for (uint16_t i = 0; i < model.numMaterials; ++i) {
-        const Ms3dMaterial& m = model.materials[i];
-        w.bytes(m.name, sizeof m.name);
-        w.f32s(m.ambient, 4);
-        w.f32s(m.diffuse, 4);
-        w.f32s(m.specular, 4);
-        w.f32s(m.emissive, 4);
-        w.f32(m.shininess);
-        w.f32(m.transparency);
-        w.u8(m.mode);
-        w.bytes(m.texture, sizeof m.texture);
-        w.bytes(m.alphamap, sizeof m.alphamap);
-    }
+    putSection(w, model.vertices, model.numVertices);
+    putSection(w, model.triangles, model.numTriangles);
+    putSection(w, model.groups, model.numGroups);
+    putSection(w, model.materials, model.numMaterials);
 
     w.f32(model.animationFps);
     w.f32(0.0f);  // current time: editor state, not part of the model
     w.i32(model.totalFrames);
 
-    w.u16(model.numJoints);
-    for (uint16_t i = 0; i < model.numJoints; ++i) {
-        const Ms3dJoint& j = model.joints[i];
-        w.u8(j.flags);
-        w.bytes(j.name, sizeof j.name);
-        w.bytes(j.parentName, sizeof j.parentName);
-        w.f32s(j.rotation, 3);
-        w.f32s(j.position, 3);
-        w.u16(j.numKeyFramesRot);
-        w.u16(j.numKeyFramesTrans);
-        putKeyframes(w, j.keyFramesRot, j.numKeyFramesRot);
-        putKeyframes(w, j.keyFramesTrans, j.numKeyFramesTrans);
-    }
+    putSection(w, model.joints, model.numJoints);
     return true;
 }
 

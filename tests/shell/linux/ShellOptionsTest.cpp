@@ -23,6 +23,13 @@ bool parse(const std::vector<const char*>& words, ShellOptions& options, std::st
     return options.parse(static_cast<int>(words.size()), words.data(), error);
 }
 
+// Words that must be taken: a refusal fails with its message.
+::testing::AssertionResult accepts(const std::vector<const char*>& words, ShellOptions& options) {
+    std::string error;
+    if (parse(words, options, error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error;
+}
+
 // The mode, and the display system: --x11 and --wayland with one dash or two, anywhere, the last
 // one winning.
 TEST(ShellOptions, ChoosesTheModeAndTheDisplaySystem) {
@@ -59,8 +66,7 @@ TEST(ShellOptions, ChoosesTheModeAndTheDisplaySystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellOptions options;
-        std::string error;
-        ASSERT_TRUE(parse(c.words, options, error)) << error;
+        ASSERT_TRUE(accepts(c.words, options));
         EXPECT_EQ(options.mode, c.mode);
         EXPECT_EQ(options.displaySystem, c.system);
     }
@@ -69,23 +75,20 @@ TEST(ShellOptions, ChoosesTheModeAndTheDisplaySystem) {
 TEST(ShellOptions, TheEnvironmentWindowEmbedsWhenNoModeIsGiven) {
     EnvironmentWindow window("0x1234");
     ShellOptions plain;
-    std::string error;
-    ASSERT_TRUE(parse({}, plain, error));
+    ASSERT_TRUE(accepts({}, plain));
     EXPECT_EQ(plain.mode, ShellMode::Embed);
     ShellOptions windowed;
-    ASSERT_TRUE(parse({"--window"}, windowed, error));
+    ASSERT_TRUE(accepts({"--window"}, windowed));
     EXPECT_EQ(windowed.mode, ShellMode::Window);
 }
 
 TEST(ShellOptions, ReadsValuesAndSettings) {
     EnvironmentWindow none(nullptr);
     ShellOptions options;
-    std::string error;
-    ASSERT_TRUE(parse({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20",
-                       "-display", ":5", "--dragons", "2", "--no-trails", "-fps", "--seed", "9",
-                       "--samples=4", "--record-deltas", "d.txt", "--trace", "t.jsonl"},
-                      options, error))
-        << error;
+    ASSERT_TRUE(accepts({"--window-id", "12345", "--delay", "5000", "--geometry", "320x200+10+20",
+                         "-display", ":5", "--dragons", "2", "--no-trails", "-fps", "--seed", "9",
+                         "--samples=4", "--record-deltas", "d.txt", "--trace", "t.jsonl"},
+                        options));
     EXPECT_TRUE(options.hasWindowId);
     EXPECT_EQ(options.windowId, 12345u);
     EXPECT_TRUE(options.showFps);
@@ -148,16 +151,14 @@ TEST(ShellOptions, AcceptsEveryForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellOptions options;
-        std::string error;
-        ASSERT_TRUE(parse(c.words, options, error)) << error;
+        ASSERT_TRUE(accepts(c.words, options));
         EXPECT_EQ(options.mode, c.mode);
         EXPECT_EQ(options.hasDelay ? options.delayMicroseconds : -1, c.delay);
         EXPECT_EQ(options.showFps, c.fps);
         EXPECT_EQ(options.overrides.hasDragons ? options.overrides.dragons : 0, c.dragons);
     }
     ShellOptions id;
-    std::string error;
-    ASSERT_TRUE(parse({"-window-id=0x3e00007"}, id, error));
+    ASSERT_TRUE(accepts({"-window-id=0x3e00007"}, id));
     EXPECT_EQ(id.windowId, 0x3e00007ul);
 }
 
@@ -198,7 +199,6 @@ TEST(ShellOptions, RefusesBadWordsInOneStyle) {
 
 TEST(ShellOptions, FramePeriod) {
     EnvironmentWindow none(nullptr);
-    std::string error;
     ShellOptions plain;
     // The display paces a hardware renderer, up to 60 frames a second; a software renderer, or one
     // the display does not pace, keeps the 33 ms timer.
@@ -207,15 +207,15 @@ TEST(ShellOptions, FramePeriod) {
     EXPECT_DOUBLE_EQ(plain.framePeriod(true, true), 0.033);
     EXPECT_DOUBLE_EQ(plain.framePeriod(false, true), 0.033);
     ShellOptions delayed;
-    ASSERT_TRUE(parse({"-delay", "0"}, delayed, error));
+    ASSERT_TRUE(accepts({"-delay", "0"}, delayed));
     EXPECT_EQ(delayed.framePeriod(false, true), 0.0);
     EXPECT_EQ(delayed.framePeriod(true, false), 0.0);
     ShellOptions capped;
-    ASSERT_TRUE(parse({"--max-fps", "20"}, capped, error));
+    ASSERT_TRUE(accepts({"--max-fps", "20"}, capped));
     EXPECT_DOUBLE_EQ(capped.framePeriod(true, false), 0.05);
     EXPECT_DOUBLE_EQ(capped.framePeriod(true, true), 0.05);
     ShellOptions both;
-    ASSERT_TRUE(parse({"--max-fps", "20", "--delay", "10000"}, both, error));
+    ASSERT_TRUE(accepts({"--max-fps", "20", "--delay", "10000"}, both));
     EXPECT_DOUBLE_EQ(both.framePeriod(true, true), 0.01);
 }
 
