@@ -28,20 +28,12 @@ background=${BENCH_BACKGROUND:-sky}
 atlantis=/usr/libexec/xscreensaver/atlantis
 counter="$build/lib/libswap_counter.so"
 
-for need in "$build/bin/emberspire" "$counter" "$atlantis"; do
-  [ -e "$need" ] || { echo "missing $need (build first; see scripts/deps/bench.txt)" >&2; exit 1; }
-done
-
 . "$top/bench/private-display.sh"
+bench_require "$build/bin/emberspire" "$counter" "$atlantis"
+
 bench_begin
 
-unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
-export XDG_CONFIG_HOME="$work/config"  # no saved settings leak in
-mkdir -p "$XDG_CONFIG_HOME"
-bench_start_xvfb "$work" "$size"
-wayland=
-if bench_start_sway "$work" "$size"; then wayland=$WAYLAND_DISPLAY; fi
-unset WAYLAND_DISPLAY  # only the Wayland rows see the compositor
+bench_start_displays "$work" "$size"
 lpenv=()
 [ "$lp" = default ] || lpenv=(LP_NUM_THREADS="$lp")
 

@@ -7,8 +7,32 @@
 #                                exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR; false without sway
 #   bench_wait_for FILE PID N    waits until FILE is not empty, process PID has ended or N tenths
 #                                of a second have passed
+#   bench_require FILE...        ends the script, naming the first FILE that is missing
+#   bench_start_displays WORK SIZE
+#                                Xvfb, then headless sway where it can start: $wayland names its
+#                                socket (empty without one), which is left out of the environment
+#                                so that only the Wayland rows see it; settings from an empty
+#                                folder, so that no saved settings leak in
 bench_xvfb_pid=
 bench_sway_pid=
+
+bench_require() {
+  local need
+  for need in "$@"; do
+    [ -e "$need" ] || { echo "missing $need (build first; see scripts/deps/bench.txt)" >&2; exit 1; }
+  done
+}
+
+bench_start_displays() {
+  local work=$1 size=$2
+  unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
+  export XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  bench_start_xvfb "$work" "$size"
+  wayland=
+  if bench_start_sway "$work" "$size"; then wayland=$WAYLAND_DISPLAY; fi
+  unset WAYLAND_DISPLAY
+}
 
 bench_start_xvfb() {
   local work=$1 size=$2

@@ -30,12 +30,10 @@ seed=${BENCH_SEED:-42}
 saver="$winbuild/test-variant/Emberspire.scr"
 counter="$build/lib/libswap_counter.so"
 
-for need in "$build/bin/emberspire" "$counter" "$saver" "$build/data/d.kvr"; do
-  [ -e "$need" ] || { echo "missing $need (build first)" >&2; exit 1; }
-done
+. "$top/bench/private-display.sh"
+bench_require "$build/bin/emberspire" "$counter" "$saver" "$build/data/d.kvr"
 command -v wine >/dev/null || { echo "no wine (scripts/deps)" >&2; exit 1; }
 
-. "$top/bench/private-display.sh"
 bench_begin
 wineserver_pid=
 wine_end() {
