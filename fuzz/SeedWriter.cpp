@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,16 @@ Bytes png(int side, int channels, bool interlaced) {
     return out;
 }
 
+// A picture whose first chunk after the header claims a gigabyte in its length field: its few
+// bytes must not make the decoder ask for that much.
+Bytes pngClaimingAGigabyte() {
+    Bytes out = png(4, 3, false);
+    const size_t afterHeader = 8 + 25;  // the signature, then IHDR's length, type, data and CRC
+    const unsigned char chunk[] = {0x40, 0x00, 0x00, 0x14, 'i', 'T', 'X', 't', 0xfb, 0x17};
+    out.insert(out.begin() + afterHeader, std::begin(chunk), std::end(chunk));
+    return out;
+}
+
 Bytes jpeg(int side, bool progressive, bool grey) {
     es::JpegOptions options;
     options.progressive = progressive;
@@ -165,6 +176,7 @@ int main(int argc, char** argv) {
         ok = ok && put(root / "tga", "image" + std::to_string(i) + ".tga", images[i]);
     for (int i = 0; i < 8; ++i)
         ok = ok && put(root / "picture", "picture" + std::to_string(i), pictures[i]);
+    ok = ok && put(root / "picture", "gigabyte-chunk.png", pngClaimingAGigabyte());
     for (const char* target : {"pack", "loadpack"}) {
         ok = ok && put(root / target, "full.kvr", fullPack) &&
              put(root / target, "model.kvr", modelPack) &&

@@ -127,6 +127,9 @@ bool decodePng(const unsigned char* bytes, uint32_t count, uint32_t maxSide, Dec
     }
     png_set_read_fn(png, &source, pngRead);
     png_set_user_limits(png, maxSide, maxSide);
+    // No chunk holds more than the whole picture: a length that claims more (a few bytes of
+    // header asking for a gigabyte of text) is refused before libpng allocates it.
+    png_set_chunk_malloc_max(png, count);
     png_read_info(png, info);
     // Every colour type to 8-bit blue, green, red, alpha.
     png_set_expand(png);
