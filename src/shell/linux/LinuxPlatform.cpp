@@ -127,9 +127,11 @@ bool decodePng(const unsigned char* bytes, uint32_t count, uint32_t maxSide, Dec
     }
     png_set_read_fn(png, &source, pngRead);
     png_set_user_limits(png, maxSide, maxSide);
-    // No chunk holds more than the whole picture: a length that claims more (a few bytes of
-    // header asking for a gigabyte of text) is refused before libpng allocates it.
-    png_set_chunk_malloc_max(png, count);
+    // Text, colour profiles and the other metadata no texture shows are skipped unread: libpng
+    // would allocate what their length fields claim (a few bytes can ask for a gigabyte) before
+    // finding that the picture holds far less.
+    static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0pCAL\0sCAL\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 8);
     png_read_info(png, info);
     // Every colour type to 8-bit blue, green, red, alpha.
     png_set_expand(png);
