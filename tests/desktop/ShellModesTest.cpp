@@ -127,7 +127,12 @@ TEST_F(ShellFixture, ARecordedRunReplaysHeadlessToTheSameTrace) {
                                trace, "--record-deltas", deltas}));
     const Window gl = findWindow(server, kGlName);
     ASSERT_NE(gl, 0u) << child.errors();
-    for (int i = 0; i < 40 && readWholeFile(trace).size() < 4000; ++i) sleepSeconds(0.25);
+    // The trace reaches the file a buffer at a time, a few frames to a buffer.
+    const auto framesWritten = [&] {
+        const std::string written = readWholeFile(trace);
+        return std::count(written.begin(), written.end(), '\n');
+    };
+    for (int i = 0; i < 40 && framesWritten() < 6; ++i) sleepSeconds(0.25);
     child.signal(SIGTERM);
     ASSERT_EQ(child.wait(10.0), 0) << child.errors();
     std::string why;
