@@ -14,13 +14,8 @@ if(ES_DPKG_DEB AND ES_DPKG_SHLIBDEPS AND TARGET emberspire AND TARGET kvrpack AN
        ${PROJECT_SOURCE_DIR}/resources/*.desktop ${PROJECT_SOURCE_DIR}/resources/screensavers/*
        ${PROJECT_SOURCE_DIR}/resources/*.xml ${PROJECT_SOURCE_DIR}/resources/*.[0-9])
   # The package's time stamps come from the last commit, so a new commit or checkout remakes it.
-  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
-                  OUTPUT_VARIABLE es_git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  foreach(head IN ITEMS HEAD logs/HEAD)
-    if(es_git_dir AND EXISTS ${es_git_dir}/${head})
-      list(APPEND es_deb_sources ${es_git_dir}/${head})
-    endif()
-  endforeach()
+  include(${PROJECT_SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
+  list(APPEND es_deb_sources ${EMBERSPIRE_COMMIT_FILES})
   add_custom_command(OUTPUT ${EMBERSPIRE_DEB}
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/debian/build-deb.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${es_deb_arch} ${EMBERSPIRE_DEB_MAINTAINER}
