@@ -17,20 +17,24 @@ void PackShelf::read(const char* const* paths, int32_t count) {
     }
 }
 
+PackShelf::Pack* PackShelf::find(const char* path) {
+    for (int32_t i = 0; i < packCount; ++i) {
+        if (!packs[i].taken && std::strcmp(packs[i].path, path) == 0) return &packs[i];
+    }
+    return nullptr;
+}
+
 bool PackShelf::take(const char* path, Ms3dModel& model, TextureEntry*& textures,
                      int32_t& textureCount) {
-    for (int32_t i = 0; i < packCount; ++i) {
-        Pack& pack = packs[i];
-        if (pack.taken || std::strcmp(pack.path, path) != 0) continue;
-        pack.taken = true;
-        model.adopt(pack.model);
-        textures = pack.textures;
-        textureCount = pack.textureCount;
-        pack.textures = nullptr;
-        pack.textureCount = 0;
-        return pack.read;
-    }
-    return readPack(path, &model, textures, textureCount);
+    Pack* pack = find(path);
+    if (!pack) return readPack(path, &model, textures, textureCount);
+    pack->taken = true;
+    model.adopt(pack->model);
+    textures = pack->textures;
+    textureCount = pack->textureCount;
+    pack->textures = nullptr;
+    pack->textureCount = 0;
+    return pack->read;
 }
 
 void PackShelf::release() {

@@ -35,6 +35,8 @@ struct PackShelf {
     // Reads the packs at `paths` in order with readPack (at most kCapacity; longer paths are left
     // to loadPack), stopping after the first that fails, as loading in that order would stop.
     void read(const char* const* paths, int32_t count);
+    // The untaken pack read ahead for `path`; null when there is none.
+    Pack* find(const char* path);
     // The pack at `path` as readPack gives it: the one read ahead for that path when there is one
     // (its model moved into `model`, its textures handed out, failed or not), else read now.
     bool take(const char* path, Ms3dModel& model, TextureEntry*& textures, int32_t& textureCount);

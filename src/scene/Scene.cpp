@@ -60,7 +60,7 @@ int32_t Scene::packPaths(const Settings& settings, char (*paths)[kPathBufferSize
     return World::packPaths(completed, paths);
 }
 
-bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings, PackShelf* shelf) {
+bool Scene::init(int32_t viewWidth, int32_t viewHeight, Settings& settings, WorldShelf* shelf) {
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 

@@ -11,7 +11,7 @@
 
 namespace es {
 
-struct PackShelf;
+struct WorldShelf;
 struct World;
 
 // Optional CPU-time accounting of render, for the benchmark mode. Seconds, summed over frames.
@@ -42,10 +42,10 @@ struct Scene {
 
     // False only when the world cannot be allocated. A world that fails to load asks the platform
     // to quit and stays allocated for shutdown.
-    // Packs read ahead onto `shelf` are taken from there; settings' data path is completed first
-    // as completeDataPath does.
+    // Packs and the dragon model read ahead onto `shelf` are taken from there; settings' data path
+    // is completed first as completeDataPath does.
     bool init(int32_t viewWidth, int32_t viewHeight, Settings& settings,
-              PackShelf* shelf = nullptr);
+              WorldShelf* shelf = nullptr);
     // Ends the data path with its separator, as pack names are appended to it.
     static void completeDataPath(Settings& settings);
     // The paths of the packs init loads with these settings, in its order, their data path

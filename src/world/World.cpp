@@ -12,6 +12,7 @@
 #include "base/gl.h"
 #include "city/City.h"
 #include "world/Dragon.h"
+#include "world/WorldShelf.h"
 
 namespace es {
 
@@ -39,9 +40,15 @@ DragonModel::~DragonModel() {
 
 bool DragonModel::build(Ms3dModel& model, const TextureEntry* textures, int32_t textureCount,
                         const char*& failure) {
-    // The skins are drawn as rand() % textureCount, the smoke leaves from the mouth joint, and
-    // frame numbers become milliseconds through the model's frame rate.
     if (textureCount < 1) return fail(failure, kDragonNoSkin);
+    if (!shape(model, failure)) return false;
+    dress(textures, textureCount);
+    return true;
+}
+
+bool DragonModel::shape(Ms3dModel& model, const char*& failure) {
+    // The smoke leaves from the mouth joint, and frame numbers become milliseconds through the
+    // model's frame rate.
     if (model.numJoints < kDragonMinJoints) return fail(failure, kDragonTooFewJoints);
     if (!(model.animationFps > 0.0f)) return fail(failure, kDragonFrameRate);
     model.scale(kDragonScale);
@@ -52,12 +59,14 @@ bool DragonModel::build(Ms3dModel& model, const TextureEntry* textures, int32_t 
     if (!skeleton->build(model)) return fail(failure, "no memory for the dragon skeleton");
     prototype = new (std::nothrow) Dragon;
     if (!prototype) return fail(failure, "no memory for the dragon mesh");
-    const int32_t prototypeSkin = rand();
-    if (!prototype->buildPrototype(*skeleton, model,
-                                   textures[prototypeSkin % textureCount].textureId)) {
-        return fail(failure, kDragonMeshTooLarge);
-    }
+    if (!prototype->buildPrototype(*skeleton, model, 0)) return fail(failure, kDragonMeshTooLarge);
     return true;
+}
+
+void DragonModel::dress(const TextureEntry* textures, int32_t textureCount) {
+    // The skins are drawn as rand() % textureCount.
+    const uint32_t skin = textures[rand() % textureCount].textureId;
+    for (uint16_t m = 0; m < prototype->numMaterials; ++m) prototype->materials[m].textureId = skin;
 }
 
 int32_t World::packPaths(const Settings& settings, char (*paths)[kPathBufferSize]) {
@@ -71,32 +80,41 @@ int32_t World::packPaths(const Settings& settings, char (*paths)[kPathBufferSize
     return count;
 }
 
-bool World::init(const Settings& userSettings, PackShelf* shelf) {
+bool World::init(const Settings& userSettings, WorldShelf* shelf) {
     failure = nullptr;
     smokeTexture = textureFromBitmap(kSmokeBitmap, kSmokeAlphaMode);
     settings = &userSettings;
     particlePool.capacity = kParticleCapacity;
     // The camera picks its dragon as rand() % dragonCount.
     if (userSettings.NumDragons < 1) return fail(failure, "NumDragons must be at least 1");
+    PackShelf* packs = shelf ? &shelf->packs : nullptr;
 
     city = new (std::nothrow) City;
     if (!city) return fail(failure, "no memory for the city");
-    if (!city->build(userSettings, shelf)) {
+    if (!city->build(userSettings, packs)) {
         return fail(failure, city->failure ? city->failure : "the city could not be built");
     }
 
-    dragonModel = new (std::nothrow) DragonModel;
-    if (!dragonModel) return fail(failure, "no memory for the dragon model");
     std::unique_ptr<Ms3dModel> model(new (std::nothrow) Ms3dModel);
     if (!model) return fail(failure, "no memory for the dragon model");
     char path[kPathBufferSize];
     if (!packPath(userSettings, kDragonPack, path)) {
         return fail(failure, "the data path is too long for the pack \"d.kvr\"");
     }
-    if (!loadPack(path, model.get(), textures, textureCount, shelf)) {
+    if (!loadPack(path, model.get(), textures, textureCount, packs)) {
         return fail(failure, "the dragon pack \"d.kvr\" could not be loaded");
     }
-    if (!dragonModel->build(*model, textures, textureCount, failure)) return false;
+    // Shaped on the read-ahead's thread when the pack was read there, or here.
+    const char* shapeFailure = nullptr;
+    dragonModel = shelf ? shelf->takeDragon(path, shapeFailure) : nullptr;
+    const bool shapedAhead = dragonModel != nullptr;
+    if (!shapedAhead) dragonModel = new (std::nothrow) DragonModel;
+    if (!dragonModel) return fail(failure, "no memory for the dragon model");
+    if (textureCount < 1) return fail(failure, kDragonNoSkin);
+    if (!shapedAhead && !dragonModel->shape(*model, shapeFailure))
+        return fail(failure, shapeFailure);
+    if (shapeFailure) return fail(failure, shapeFailure);
+    dragonModel->dress(textures, textureCount);
     model->release();
     model.reset();
 

@@ -16,10 +16,10 @@ namespace es {
 struct City;
 struct Dragon;
 struct Ms3dModel;
-struct PackShelf;
 struct Settings;
 struct Skeleton;
 struct TextureEntry;
+struct WorldShelf;
 
 constexpr int32_t kParticleCapacity = 4000;
 constexpr const char* kDragonPack = "d.kvr";
@@ -42,11 +42,16 @@ struct DragonModel {
     ~DragonModel();
 
     // Checks what the show needs of a loaded dragon pack (a skin, the mouth joint, a positive frame
-    // rate), then scales and prepares `model` and builds the skeleton and the prototype from it,
-    // drawing one random number for the prototype's skin. False with `failure` set; what was built
-    // stays for the destructor.
+    // rate), then shapes the model and dresses it in its skins. False with `failure` set; what was
+    // built stays for the destructor.
     bool build(Ms3dModel& model, const TextureEntry* textures, int32_t textureCount,
                const char*& failure);
+    // build's checks of the joints and the frame rate, then scales and prepares `model` and builds
+    // the skeleton and an unskinned prototype from it. Needs no OpenGL context, so the packs'
+    // read-ahead may do it. False with `failure` set; what was built stays for the destructor.
+    bool shape(Ms3dModel& model, const char*& failure);
+    // Gives the prototype's materials one of the skins (at least one), drawing one random number.
+    void dress(const TextureEntry* textures, int32_t textureCount);
 };
 
 struct World {
@@ -70,10 +75,10 @@ struct World {
     World& operator=(const World&) = delete;
     ~World() { release(); }
 
-    // Builds everything from the settings, which must outlive the world, taking the packs read
-    // ahead onto `shelf`. Needs a current OpenGL context. False when any step fails; what was
-    // built stays for release.
-    bool init(const Settings& settings, PackShelf* shelf = nullptr);
+    // Builds everything from the settings, which must outlive the world, taking the packs and the
+    // dragon model read ahead onto `shelf`. Needs a current OpenGL context. False when any step
+    // fails; what was built stays for release.
+    bool init(const Settings& settings, WorldShelf* shelf = nullptr);
     // The paths of the packs init loads, in its order, for reading them ahead; gives how many
     // (at most 3; they end before a path too long, which init reports).
     static int32_t packPaths(const Settings& settings, char (*paths)[kPathBufferSize]);

@@ -42,7 +42,7 @@ ShowRunner::ShowRunner() = default;
 ShowRunner::~ShowRunner() = default;
 
 bool ShowRunner::start(Settings& settings, uint32_t seed, int32_t width, int32_t height,
-                       PackShelf* shelf) {
+                       WorldShelf* shelf) {
     stop();
     rng().seed(seed);
     setupGlState();

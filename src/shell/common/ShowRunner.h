@@ -18,7 +18,7 @@
 
 namespace es {
 
-struct PackShelf;
+struct WorldShelf;
 struct Scene;
 struct Settings;
 
@@ -37,7 +37,7 @@ struct ShowRunner {
     // failed to load has also asked the platform to quit), and what was built stays for stop.
     // Packs read ahead onto `shelf` (shell/linux/PackReadAhead.h) are taken from there.
     bool start(Settings& settings, uint32_t seed, int32_t width, int32_t height,
-               PackShelf* shelf = nullptr);
+               WorldShelf* shelf = nullptr);
     // The viewport and the scene's projection follow a drawable of the new size.
     void reshape(int32_t width, int32_t height);
     // Advances the show by delta seconds, renders it and flushes the commands; the front end then

@@ -5,6 +5,7 @@
 #include "shell/linux/StopSignal.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -23,22 +24,26 @@ extern "C" void* readPacks(void* readAhead) {
 
 bool PackReadAhead::start(const Settings& settings) {
     finish();
-    pathCount = Scene::packPaths(settings, paths);
-    for (int32_t i = 0; i < pathCount; ++i) pathList[i] = paths[i];
+    completed = settings;
+    Scene::completeDataPath(completed);
     if (pipe2(donePipe, O_CLOEXEC) != 0) return false;
+    // One malloc arena for the process: the reader's pictures are freed on this thread once
+    // uploaded, and the driver's copy of the next one then reuses their pages. In an arena of the
+    // reader's own they would sit idle while every copy faulted in fresh memory.
+    mallopt(M_ARENA_MAX, 1);
     reading = pthread_create(&reader, nullptr, readPacks, this) == 0;
     if (!reading) finish();
     return reading;
 }
 
 void PackReadAhead::readAll() {
-    shelf.read(pathList, pathCount);
+    shelf.read(completed);
     const char byte = 1;
     const ssize_t written = write(donePipe[1], &byte, 1);
     (void)written;
 }
 
-PackShelf* PackReadAhead::finish() {
+WorldShelf* PackReadAhead::finish() {
     while (reading) {
         pollfd waits[2] = {{donePipe[0], POLLIN, 0}, {StopSignal::fd(), POLLIN, 0}};
         if (poll(waits, 2, -1) < 0) continue;  // a signal: poll() is never restarted

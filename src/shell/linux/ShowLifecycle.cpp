@@ -22,7 +22,7 @@ bool ShowLifecycle::record(const RunOptions& run) {
 }
 
 bool ShowLifecycle::start(int32_t viewWidth, int32_t viewHeight, Settings& settings,
-                          const LinuxPlatform& platform, uint32_t seed, PackShelf* shelf) {
+                          const LinuxPlatform& platform, uint32_t seed, WorldShelf* shelf) {
     width = viewWidth;
     height = viewHeight;
     // Every later draw comes from the seed.

@@ -14,7 +14,7 @@
 namespace es {
 
 struct LinuxPlatform;
-struct PackShelf;
+struct WorldShelf;
 struct RunOptions;
 struct Settings;
 
@@ -36,7 +36,7 @@ struct ShowLifecycle {
     // the trace's frame 0 and starts the clock. False, with the reason reported, when the show
     // could not be built. Packs read ahead onto `shelf` are taken from there.
     bool start(int32_t viewWidth, int32_t viewHeight, Settings& settings,
-               const LinuxPlatform& platform, uint32_t seed, PackShelf* shelf = nullptr);
+               const LinuxPlatform& platform, uint32_t seed, WorldShelf* shelf = nullptr);
     // The view's new size; nothing when it is the same.
     void reshape(int32_t viewWidth, int32_t viewHeight);
     // Advances the show to the clock's time and draws one frame into the bound framebuffer.

@@ -47,7 +47,7 @@ protected:
     void TearDown() override { setPlatform(nullptr); }
 
     // Three frames of a show started with `shelf` (null: the packs are loaded in start).
-    ShowFrames show(Settings started, PackShelf* shelf) {
+    ShowFrames show(Settings started, WorldShelf* shelf) {
         OffscreenContext context;
         ShowFrames out;
         EXPECT_TRUE(context.create(kWidth, kHeight));
@@ -77,10 +77,13 @@ TEST_P(PackReadAheadTest, SameShowAsPacksLoadedInStart) {
 
     PackReadAhead readAhead;
     ASSERT_TRUE(readAhead.start(settings));
-    PackShelf* shelf = readAhead.finish();
-    EXPECT_EQ(shelf->packCount, settings.BGType == 0 ? 2 : 3);
+    WorldShelf* shelf = readAhead.finish();
+    EXPECT_EQ(shelf->packs.packCount, settings.BGType == 0 ? 2 : 3);
+    EXPECT_TRUE(shelf->holdsDragon()) << "the dragon model is shaped on the reader's thread";
     const ShowFrames ahead = show(settings, shelf);
-    for (int32_t i = 0; i < shelf->packCount; ++i) EXPECT_TRUE(shelf->packs[i].taken) << i;
+    for (int32_t i = 0; i < shelf->packs.packCount; ++i)
+        EXPECT_TRUE(shelf->packs.packs[i].taken) << i;
+    EXPECT_FALSE(shelf->holdsDragon());
     EXPECT_EQ(ahead.textures, loaded.textures);
     EXPECT_EQ(ahead.generator, loaded.generator);
     EXPECT_TRUE(ahead.pixels == loaded.pixels) << "the frames differ";
@@ -92,12 +95,13 @@ TEST_P(PackReadAheadTest, PacksReadForAnotherFolderAreLeftAlone) {
     std::snprintf(elsewhere.dataPath, sizeof elsewhere.dataPath, "%s", "/nonexistent-emberspire/");
     PackReadAhead readAhead;
     ASSERT_TRUE(readAhead.start(elsewhere));
-    PackShelf* shelf = readAhead.finish();
-    ASSERT_EQ(shelf->packCount, 1) << "reading stops at the missing city";
-    EXPECT_FALSE(shelf->packs[0].read);
+    WorldShelf* shelf = readAhead.finish();
+    ASSERT_EQ(shelf->packs.packCount, 1) << "reading stops at the missing city";
+    EXPECT_FALSE(shelf->packs.packs[0].read);
+    EXPECT_FALSE(shelf->holdsDragon());
     const ShowFrames ahead = show(settings, shelf);
     EXPECT_FALSE(ahead.pixels.empty());
-    EXPECT_FALSE(shelf->packs[0].taken);
+    EXPECT_FALSE(shelf->packs.packs[0].taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backgrounds, PackReadAheadTest, ::testing::Values(0, 1));
