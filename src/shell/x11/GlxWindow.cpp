@@ -37,13 +37,45 @@ void askOneFrameASwap(SetInterval setInterval, bool& asked, bool& refused) {
     refused = setInterval(1) != 0;
 }
 
+// Whether `config` is among the `count` configs of `list`; every config when the list is empty,
+// as when GLX could not make it.
+bool listed(GLXFBConfig config, const GLXFBConfig* list, int count) {
+    if (!list || count < 1) return true;
+    for (int i = 0; i < count; ++i) {
+        if (list[i] == config) return true;
+    }
+    return false;
+}
+
 bool chooseConfig(Display* display, int screen, int samples, GLXFBConfig& chosen,
                   const ShellLog& log) {
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
+    // Only the double-buffered RGBA window configs, which GLX finds in one pass, are asked about
+    // (see below); the walk keeps the whole list's order, on which ties depend. Stereo and
+    // transparent configs stay in; overlay planes (a level other than 0) are left out.
+    const int usable[] = {GLX_DOUBLEBUFFER,
+                          True,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_DRAWABLE_TYPE,
+                          GLX_WINDOW_BIT,
+                          GLX_STEREO,
+                          static_cast<int>(GLX_DONT_CARE),
+                          GLX_TRANSPARENT_TYPE,
+                          static_cast<int>(GLX_DONT_CARE),
+                          None};
+    int usableCount = 0;
+    GLXFBConfig* usableConfigs = glXChooseFBConfig(display, screen, usable, &usableCount);
+    // A library whose two lists hold different handles for one config gets every question.
+    bool anyListed = false;
+    for (int i = 0; configs && usableConfigs && i < count && !anyListed; ++i)
+        anyListed = listed(configs[i], usableConfigs, usableCount);
+    if (!anyListed) usableCount = 0;
     GlxConfigChooser chooser;
     chooser.wantedSamples = samples;
     for (int i = 0; configs && i < count; ++i) {
+        if (!listed(configs[i], usableConfigs, usableCount)) continue;
         // Mesa finds the config along a list of every config for each question (hundreds on a
         // software renderer), so the answers that rule most configs out come first, and a config
         // that can no longer win is left at once: consider would refuse it all the same.
@@ -71,6 +103,7 @@ bool chooseConfig(Display* display, int screen, int samples, GLXFBConfig& chosen
         }
         chooser.consider(i, info);
     }
+    if (usableConfigs) XFree(usableConfigs);
     if (chooser.bestIndex >= 0) {
         chosen = configs[chooser.bestIndex];
         log.say("OpenGL config %d of %d chosen (score %d, %d samples per pixel)", chooser.bestIndex,
