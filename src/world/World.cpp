@@ -111,8 +111,7 @@ bool World::init(const Settings& userSettings, WorldShelf* shelf) {
     if (!shapedAhead) dragonModel = new (std::nothrow) DragonModel;
     if (!dragonModel) return fail(failure, "no memory for the dragon model");
     if (textureCount < 1) return fail(failure, kDragonNoSkin);
-    if (!shapedAhead && !dragonModel->shape(*model, shapeFailure))
-        return fail(failure, shapeFailure);
+    if (!shapedAhead) dragonModel->shape(*model, shapeFailure);
     if (shapeFailure) return fail(failure, shapeFailure);
     dragonModel->dress(textures, textureCount);
     model->release();

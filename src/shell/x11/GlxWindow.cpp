@@ -67,11 +67,6 @@ bool chooseConfig(Display* display, int screen, int samples, GLXFBConfig& chosen
                           None};
     int usableCount = 0;
     GLXFBConfig* usableConfigs = glXChooseFBConfig(display, screen, usable, &usableCount);
-    // A library whose two lists hold different handles for one config gets every question.
-    bool anyListed = false;
-    for (int i = 0; configs && usableConfigs && i < count && !anyListed; ++i)
-        anyListed = listed(configs[i], usableConfigs, usableCount);
-    if (!anyListed) usableCount = 0;
     GlxConfigChooser chooser;
     chooser.wantedSamples = samples;
     for (int i = 0; configs && i < count; ++i) {
